@@ -1,0 +1,130 @@
+#include "app/settings_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace deflect {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SettingsCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "deflect-settings-cmd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dataDir_ = root_ / "data";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    Outcome Run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        int status = RunSettingsCommand(args, dataDir_, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    fs::path root_;
+    fs::path dataDir_;
+};
+
+bool IsOneMessageLine(const std::string& text) {
+    return text.rfind("settings: ", 0) == 0 && text.find('\n') == text.size() - 1;
+}
+
+TEST_F(SettingsCommandTest, BadArgumentsExitTwoWithOneLineAndTouchNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list", "extra"},
+        {"get"},
+        {"get", "a", "b"},
+        {"get", ""},
+        {"set", "k", "int"},
+        {"set", "k", "int", "1", "2"},
+        {"set", "", "int", "1"},
+        {"set", "k", "long", "1"},
+        {"set", "k", "int", "1.5"},
+        {"set", "k", "int", "2147483648"},
+        {"set", "k", "int", " 1"},
+        {"set", "k", "float", "abc"},
+        {"set", "k", "float", "0.5f"},
+        {"set", "k", "bool", "true"},
+        {"set", "k", "bool", ""},
+        {"delete"},
+        {"delete", "a", "b"},
+        {"delete-all", "now"},
+        {"unknown\nverb"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::string shown;
+        for (const std::string& arg : args) shown += "[" + arg + "]";
+        SCOPED_TRACE(shown);
+        Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(IsOneMessageLine(outcome.err)) << outcome.err;
+        EXPECT_FALSE(fs::exists(dataDir_));
+    }
+}
+
+// Each step is a separate run against the same data folder, as from a shell.
+TEST_F(SettingsCommandTest, SessionOfGoodCommands) {
+    struct Step {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<Step> steps = {
+        {{"list"}, 0, ""},
+        {{"get", "volume"}, 1, ""},
+        {{"set", "volume", "float", "0.50"}, 0, ""},
+        {{"set", "volume", "int", "007"}, 0, ""},
+        {{"set", "name", "string", "Ada\tLovelace\\"}, 0, ""},
+        {{"set", "muted", "bool", "1"}, 0, ""},
+        {{"set", "muted", "bool", "0"}, 0, ""},
+        {{"get", "volume"}, 0, "volume\tint\t7\nvolume\tfloat\t0.5\n"},
+        {{"list"},
+         0,
+         "muted\tbool\t0\nname\tstring\tAda\\tLovelace\\\\\nvolume\tint\t7\nvolume\tfloat\t0.5\n"},
+        {{"delete", "volume"}, 0, ""},
+        {{"get", "volume"}, 1, ""},
+        {{"delete", "volume"}, 0, ""},
+        {{"get", "muted"}, 0, "muted\tbool\t0\n"},
+        {{"delete-all"}, 0, ""},
+        {{"list"}, 0, ""},
+    };
+    for (const Step& step : steps) {
+        std::string shown;
+        for (const std::string& arg : step.args) shown += "[" + arg + "]";
+        SCOPED_TRACE(shown);
+        Outcome outcome = Run(step.args);
+        EXPECT_EQ(outcome.status, step.status);
+        EXPECT_EQ(outcome.out, step.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST_F(SettingsCommandTest, StoreThatCannotOpenExitsThree) {
+    std::ofstream(dataDir_) << "a file where the data folder should be";
+    Outcome outcome = Run({"list"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(IsOneMessageLine(outcome.err)) << outcome.err;
+}
+
+}  // namespace
+}  // namespace deflect
