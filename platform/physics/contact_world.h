@@ -1,0 +1,38 @@
+#pragma once
+// Tells which colliders touch or overlap, one fixed step at a time, for a game that moves its
+// bodies itself: nothing here moves or pushes anything. It knows nothing of scene objects;
+// callers keep the ids it hands out.
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/contact_types.h"
+
+namespace deflect {
+
+class ContactWorld {
+public:
+    ContactWorld();
+    ~ContactWorld();
+    ContactWorld(const ContactWorld&) = delete;
+    ContactWorld& operator=(const ContactWorld&) = delete;
+
+    // Only pairs with at least one moving collider are ever tested. Ids are never reused.
+    ColliderId Add(const ShapeDesc& shape, const Pose& pose, bool isTrigger, bool moving);
+    // Its pairs end with no event, as for an object that is gone. Unknown ids are ignored.
+    void Remove(ColliderId id);
+    // Cheap when the pose is unchanged; only a new scale rebuilds the shape.
+    void SetPose(ColliderId id, const Pose& pose);
+    // A disabled collider touches nothing, so its trigger pairs exit on the next step.
+    void SetEnabled(ColliderId id, bool enabled);
+
+    // Appends this step's events, ordered by a, then b. A trigger pair gets TriggerStay on
+    // every step it overlaps, the entering step included (after its TriggerEnter).
+    void Step(std::vector<ContactEvent>& out);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace deflect
