@@ -1,0 +1,23 @@
+#pragma once
+// Application-level facts and requests: platform identity, target frame rate, quit, opening an
+// address, releasing memory. Backends read the requests; the game only asks.
+
+#include <string>
+
+namespace deflect {
+
+struct AppServices {
+    std::string platform = "desktop";  // "desktop" or "android"
+    int targetFrameRate = -1;          // -1: the display's rate
+    bool quitRequested = false;
+    std::string lastOpenedAddress;
+    int assetReleases = 0;
+
+    bool IsAndroid() const { return platform == "android"; }
+    void Quit() { quitRequested = true; }
+    void OpenAddress(std::string address);
+    // Unused assets are released and caches trimmed; there is no garbage collector to force.
+    void ReleaseUnusedAssets();
+};
+
+}  // namespace deflect

@@ -1,0 +1,131 @@
+#pragma once
+// The engine: owns the scene objects, loads scenes, runs the frame in its fixed order and resumes
+// timed sequences. One engine per run; everything runs on its frame thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/app_services.h"
+#include "platform/input.h"
+#include "platform/local_clock.h"
+#include "platform/object.h"
+#include "platform/time.h"
+
+namespace deflect {
+
+class SettingsStore;
+class ContactSystem;
+class PointerRouter;
+class SceneLoad;
+struct SceneData;
+
+struct Scene {
+    std::string name;
+    std::filesystem::path file;
+};
+
+// A scene load in the background: read now, activated when allowed.
+class SceneLoad {
+public:
+    std::string sceneName;
+    bool allowSceneActivation = true;
+    float progress = 0;  // 0.9 once read and waiting for activation, 1 when active
+    bool isDone = false;
+
+private:
+    friend class Engine;
+    std::shared_ptr<SceneData> data;
+};
+
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path dataRoot;  // holds scenes/ and assets/
+        uint64_t seed = 0;
+    };
+
+    Engine(Options options, SettingsStore& settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    SettingsStore& settings() { return settings_; }
+    AppServices& app() { return app_; }
+    LocalClock& clock() { return clock_; }
+    LocalClock::LocalTime Now() const { return clock_.Now(time_.realtimeSinceStartup); }
+    std::mt19937_64& random() { return random_; }
+    const std::filesystem::path& dataRoot() const { return options_.dataRoot; }
+
+    // Scenes. A load replaces the active scene at the start of the next frame; objects kept
+    // across loads stay.
+    std::filesystem::path SceneFile(std::string_view sceneName) const;
+    void LoadScene(std::string sceneName);
+    void LoadSceneFile(std::filesystem::path file);
+    std::shared_ptr<SceneLoad> LoadSceneInBackground(std::string sceneName);
+    const Scene& ActiveScene() const { return activeScene_; }
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // The first active object with the name; "A/B" walks from a root object named A.
+    GameObject* Find(std::string_view nameOrPath) const;
+    void Destroy(GameObject& object);
+    void KeepAcrossLoads(GameObject& object);
+    // Every live object, in scene order.
+    std::vector<GameObject*> Objects() const;
+
+    void StartSequence(GameObject& host, Sequence sequence);
+
+    // One frame of the fixed order; realDelta is the real time since the previous frame.
+    void RunFrame(double realDelta);
+    // Called at the end of the frame, where a backend draws.
+    std::function<void()> onRender;
+
+    // Engine side of object changes: creation calls on first activation, sequences stopped on
+    // deactivation, colliders registered as they are added.
+    void OnObjectActivated(GameObject& object);
+    void OnObjectDeactivated(GameObject& object);
+    void OnComponentAdded(Component& component);
+
+private:
+    struct RunningSequence {
+        GameObject* host;
+        Sequence sequence;
+    };
+
+    void ActivateDueScene();
+    void ActivateScene(const SceneData& data);
+    void UnloadActiveScene();
+    void CallCreate();
+    void CallFirstFrame();
+    void RunFixedSteps();
+    void ResumeSequences();
+    template <class Call>
+    void ForEachActiveComponent(Call call);
+    bool WaitOver(const WaitState& wait) const;
+
+    Options options_;
+    SettingsStore& settings_;
+    Time time_;
+    Input input_;
+    AppServices app_;
+    LocalClock clock_;
+    std::mt19937_64 random_;
+    std::unique_ptr<ContactSystem> contacts_;
+    std::unique_ptr<PointerRouter> pointer_;
+
+    Scene activeScene_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<RunningSequence> sequences_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    bool createDue_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace deflect

@@ -1,0 +1,19 @@
+#pragma once
+// The view onto the world: an orthographic camera centred on its object's position. The first
+// active camera of the scene is the one drawn.
+
+#include "platform/component.h"
+
+namespace deflect {
+
+class Camera final : public Component {
+    DEFLECT_COMPONENT(Camera)
+public:
+    // Half the screen's height in world units: 5 shows 10 units from bottom to top.
+    float orthographicSize = 5;
+    Color background{0.08f, 0.09f, 0.14f, 1};
+
+    void VisitFields(FieldVisitor& visitor) override;
+};
+
+}  // namespace deflect

@@ -1,0 +1,38 @@
+#include "platform/graphics/particle_effect.h"
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+
+namespace deflect {
+
+DEFLECT_REGISTER_COMPONENT(ParticleEffect);
+
+void ParticleEffect::Play() {
+    playing = true;
+    age = 0;
+    ++playCount;
+}
+
+void ParticleEffect::OnCreate() {
+    if (playOnCreate) Play();
+}
+
+void ParticleEffect::OnFrame() {
+    if (!playing) return;
+    age += static_cast<float>(engine().time().deltaTime);
+    if (age >= duration) playing = false;
+}
+
+void ParticleEffect::VisitFields(FieldVisitor& visitor) {
+    visitor.Setting("duration", duration);
+    visitor.Setting("count", count);
+    visitor.Setting("speed", speed);
+    visitor.Setting("size", size);
+    visitor.Setting("color", color);
+    visitor.Setting("playOnCreate", playOnCreate);
+    visitor.State("playing", playing);
+    visitor.State("age", age);
+    visitor.State("playCount", playCount);
+}
+
+}  // namespace deflect

@@ -1,0 +1,23 @@
+#pragma once
+// A world-space picture: a vector shape or an image, tinted by a colour whose alpha the game also
+// uses to show and hide things.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace deflect {
+
+class Sprite final : public Component {
+    DEFLECT_COMPONENT(Sprite)
+public:
+    std::string shape = "box";  // circle | box | roundedBox | triangle | polygon | image
+    std::string image;          // assets/ path when shape is "image"
+    Vec3 size{1, 1, 0};
+    Color color;
+    int32_t order = 0;          // higher draws on top
+
+    void VisitFields(FieldVisitor& visitor) override;
+};
+
+}  // namespace deflect

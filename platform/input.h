@@ -1,0 +1,50 @@
+#pragma once
+// The one pointer (mouse, or the first touch) and the back key, in screen pixels with the origin
+// at the bottom left, y up. Backends and scripts queue events; the engine hands them to the
+// listeners during the frame's input phase.
+
+#include <functional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace deflect {
+
+enum class PointerEventType { Press, Move, Release };
+
+struct PointerEvent {
+    PointerEventType type;
+    Vec2 position;
+};
+
+class Input {
+public:
+    using Listener = std::function<void(const PointerEvent&)>;
+
+    void QueuePointer(PointerEventType type, Vec2 position);
+    // The back key counts as held for the next frame only.
+    void QueueBack() { backQueued_ = true; }
+
+    Vec2 PointerPosition() const { return pointer_; }
+    bool PointerDown() const { return pointerDown_; }
+    bool BackKeyHeld() const { return backHeld_; }
+
+    // The engine's UI router listens here; a listener that lives in a scene must remove itself
+    // before its scene unloads.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+
+    // Engine side: delivers queued events in order and latches the back key for this frame.
+    void Dispatch();
+
+private:
+    std::vector<PointerEvent> queue_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListenerId_ = 1;
+    Vec2 pointer_;
+    bool pointerDown_ = false;
+    bool backQueued_ = false;
+    bool backHeld_ = false;
+};
+
+}  // namespace deflect

@@ -1,0 +1,132 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace deflect {
+namespace {
+Vec3 Rotate(Vec3 v, float degrees) {
+    const float radians = degrees / kDegreesPerRadian;
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+}
+Vec3 Scale(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
+Vec3 Unscale(Vec3 v, Vec3 s) {
+    auto safe = [](float value, float by) { return by == 0 ? 0.0f : value / by; };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
+}  // namespace
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* at = this; at; at = at->parent_)
+        if (!at->activeSelf_ || at->destroyed_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    const bool isActive = ActiveInHierarchy();
+    if (!wasActive && isActive) OnBecameActive();
+    if (wasActive && !isActive) OnBecameInactive();
+}
+
+void GameObject::OnBecameActive() {
+    engine_->OnObjectActivated(*this);
+    for (GameObject* child : children_)
+        if (child->activeSelf_) child->OnBecameActive();
+}
+
+void GameObject::OnBecameInactive() {
+    engine_->OnObjectDeactivated(*this);
+    for (GameObject* child : children_)
+        if (child->activeSelf_) child->OnBecameInactive();
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    TouchTransform();
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* child : children_)
+        if (child->name_ == name && !child->destroyed_) return child;
+    return nullptr;
+}
+
+Vec3 GameObject::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->Position() +
+           Rotate(Scale(localPosition_, parent_->LossyScale()), parent_->Rotation());
+}
+
+float GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
+
+Vec3 GameObject::LossyScale() const {
+    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (!parent_) return SetLocalPosition(world);
+    SetLocalPosition(Unscale(Rotate(world - parent_->Position(), -parent_->Rotation()),
+                             parent_->LossyScale()));
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
+}
+
+void GameObject::SetPositionAndRotation(Vec3 world, float worldDegrees) {
+    SetPosition(world);
+    SetRotation(worldDegrees);
+}
+
+void GameObject::SetLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    TouchTransform();
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    TouchTransform();
+}
+
+void GameObject::SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    TouchTransform();
+}
+
+void GameObject::TouchTransform() { ++transformVersion_; }
+
+uint64_t GameObject::TransformVersion() const {
+    // Versions only rise, so the sum over the ancestry rises whenever any of them changes.
+    return parent_ ? transformVersion_ + parent_->TransformVersion() : transformVersion_;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    for (const auto& component : components_)
+        if (component->TypeName() == typeName) return component.get();
+    return nullptr;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(std::move(component));
+    engine_->OnComponentAdded(*components_.back());
+    return *components_.back();
+}
+
+}  // namespace deflect

@@ -1,0 +1,39 @@
+#pragma once
+// Joins the scene's collider components to the contact world: keeps poses and enabled states in
+// step with their objects, and delivers each fixed step's reports to both objects' components.
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/contact_world.h"
+
+namespace deflect {
+
+class Collider;
+class GameObject;
+
+class ContactSystem {
+public:
+    void Register(Collider& collider);
+    // The object is gone: its colliders leave silently.
+    void Forget(const GameObject& object);
+    // After the fixed-step calls: sync, test, and call the contact and trigger handlers.
+    void Step();
+
+private:
+    struct Entry {
+        Collider* collider;
+        uint64_t transformVersion = 0;
+        bool enabled = true;
+    };
+    void Join(Entry& entry);
+    void Sync(Entry& entry);
+    void Deliver(const ContactEvent& event);
+
+    ContactWorld world_;
+    std::vector<Entry> entries_;
+    std::unordered_map<ColliderId, Collider*> byId_;
+    std::vector<ContactEvent> events_;
+};
+
+}  // namespace deflect

@@ -1,0 +1,88 @@
+#pragma once
+// Timed sequences: a component method returns a Sequence and co_awaits waits between its steps.
+// The host object resumes it between frames; it dies with its host. This is the only header that
+// includes <coroutine>, so a toolchain that ships it elsewhere needs one change here.
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace deflect {
+
+// What a suspended sequence is waiting for. The runner checks it once per frame.
+struct WaitState {
+    enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until } kind = Kind::NextFrame;
+    double until = 0;                  // end time on the matching clock
+    std::function<bool()> condition;   // for Until
+};
+
+class Sequence {
+public:
+    struct promise_type {
+        WaitState wait;
+        bool started = false;
+        Sequence get_return_object() {
+            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    explicit Sequence(Handle handle) : handle_(handle) {}
+    Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Sequence& operator=(Sequence&& other) noexcept {
+        if (this != &other) {
+            Destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { Destroy(); }
+
+    bool Done() const { return !handle_ || handle_.done(); }
+    void Resume() { handle_.resume(); }
+    WaitState& Wait() { return handle_.promise().wait; }
+
+private:
+    void Destroy() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// The clocks a wait measures against, kept by the engine.
+struct SequenceClock {
+    static double& Scaled();
+    static double& Real();
+};
+
+namespace detail {
+struct WaitAwaiter {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle handle) noexcept { handle.promise().wait = std::move(state); }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Scaled time: stretches with the time scale and halts while it is 0.
+inline detail::WaitAwaiter WaitSeconds(double seconds) {
+    return {{WaitState::Kind::ScaledSeconds, SequenceClock::Scaled() + seconds, {}}};
+}
+inline detail::WaitAwaiter WaitRealtime(double seconds) {
+    return {{WaitState::Kind::RealSeconds, SequenceClock::Real() + seconds, {}}};
+}
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return {{WaitState::Kind::Until, 0, std::move(condition)}};
+}
+inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0, {}}}; }
+
+}  // namespace deflect

@@ -1,0 +1,41 @@
+#include "platform/ui/button.h"
+
+#include "platform/component_registry.h"
+#include "platform/object.h"
+#include "platform/trace.h"
+
+namespace deflect {
+
+DEFLECT_REGISTER_COMPONENT(Button);
+
+void Button::Click() {
+    if (!interactable) return;
+    ++clickCount;
+    Trace::Emit("click", {{"button", gameObject().Path()}, {"handler", onClick.text}});
+    onClick();
+}
+
+Color Button::Tint() const {
+    if (!interactable) return disabledColor;
+    return pressed ? pressedColor : normalColor;
+}
+
+void Button::OnPointerDown(Vec2) { pressed = interactable; }
+
+void Button::OnPointerUp(Vec2, bool inside) {
+    const bool click = pressed && inside;
+    pressed = false;
+    if (click) Click();
+}
+
+void Button::VisitFields(FieldVisitor& visitor) {
+    visitor.Setting("interactable", interactable);
+    visitor.Setting("onClick", onClick);
+    visitor.Setting("normalColor", normalColor);
+    visitor.Setting("pressedColor", pressedColor);
+    visitor.Setting("disabledColor", disabledColor);
+    visitor.State("pressed", pressed);
+    visitor.State("clickCount", clickCount);
+}
+
+}  // namespace deflect

@@ -1,0 +1,13 @@
+#pragma once
+// Marks a UI object as a panel: shown and hidden by activation, listed in the state dump while
+// active.
+
+#include "platform/component.h"
+
+namespace deflect {
+
+class Panel final : public Component {
+    DEFLECT_COMPONENT(Panel)
+};
+
+}  // namespace deflect

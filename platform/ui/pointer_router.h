@@ -1,0 +1,30 @@
+#pragma once
+// Hands pointer events to the UI: a press goes to the topmost UI object under it that takes the
+// pointer (a button, an input surface), and that object keeps the moves and the release. An
+// image in front blocks what lies behind it.
+
+#include "platform/input.h"
+
+namespace deflect {
+
+class Engine;
+class GameObject;
+class PointerTarget;
+
+class PointerRouter {
+public:
+    explicit PointerRouter(Engine& engine) : engine_(engine) {}
+    void Handle(const PointerEvent& event);
+    // The scene is going away; forget what was pressed.
+    void Reset();
+
+private:
+    void Press(Vec2 screen);
+    bool CapturedAlive() const;
+
+    Engine& engine_;
+    GameObject* capturedObject_ = nullptr;
+    PointerTarget* captured_ = nullptr;
+};
+
+}  // namespace deflect

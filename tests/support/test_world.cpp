@@ -1,0 +1,53 @@
+#include "tests/support/test_world.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "platform/log.h"
+
+namespace deflect::testing {
+
+TestWorld::TestWorld() {
+    std::random_device device;
+    root_ = std::filesystem::temp_directory_path() /
+            ("deflect-test-" + std::to_string(device()) + std::to_string(device()));
+    std::filesystem::create_directories(root_ / "scenes" / "prefabs");
+    settings_ = std::make_unique<SqliteSettingsStore>(root_ / "data");
+    engine_ = std::make_unique<Engine>(Engine::Options{root_, 1}, *settings_);
+    Log::Reset();
+    Trace::SetSink([this](const nlohmann::json& event) { events.push_back(event); });
+}
+
+TestWorld::~TestWorld() {
+    Trace::SetSink(nullptr);
+    engine_.reset();
+    settings_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void TestWorld::WriteScene(const std::string& name, const nlohmann::json& scene) {
+    std::ofstream(root_ / "scenes" / (name + ".json")) << scene.dump(2);
+}
+
+void TestWorld::WritePrefab(const std::string& name, const nlohmann::json& prefab) {
+    std::ofstream(root_ / "scenes" / "prefabs" / (name + ".json")) << prefab.dump(2);
+}
+
+void TestWorld::Start(const std::string& sceneName) {
+    engine_->LoadScene(sceneName);
+    RunFrames(1);
+}
+
+void TestWorld::RunFrames(int frames, double realDelta) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame(realDelta);
+}
+
+GameObject& TestWorld::Object(const std::string& name) {
+    for (GameObject* object : engine_->Objects())
+        if (object->Name() == name || object->Path() == name) return *object;
+    throw std::runtime_error("no object " + name);
+}
+
+}  // namespace deflect::testing
