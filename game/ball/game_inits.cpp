@@ -1,0 +1,21 @@
+#include "game/ball/game_inits.h"
+
+#include "game/rules/settings_keys.h"
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+
+namespace deflect {
+
+DEFLECT_REGISTER_COMPONENT(GameInits);
+
+namespace {
+constexpr int32_t kEasy = 2;
+}
+
+void GameInits::OnCreate() {
+    SettingsStore& settings = engine().settings();
+    if (!settings.HasKey(keys::kDifficulty)) settings.SetInt(keys::kDifficulty, kEasy);
+}
+
+}  // namespace deflect
