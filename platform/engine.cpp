@@ -38,6 +38,7 @@ Engine::Engine(Options options, SettingsStore& settings)
       pointer_(std::make_unique<PointerRouter>(*this)) {
     SequenceClock::Scaled() = 0;
     SequenceClock::Real() = 0;
+    app_.platform = options_.config.platform;
     input_.AddListener([this](const PointerEvent& event) { pointer_->Handle(event); });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/app_services.h"
+#include "platform/config.h"
 #include "platform/input.h"
 #include "platform/local_clock.h"
 #include "platform/object.h"
@@ -47,6 +48,8 @@ public:
     struct Options {
         std::filesystem::path dataRoot;  // holds scenes/ and assets/
         uint64_t seed = 0;
+        Config config;
+        std::filesystem::path dataDir;  // the player's stored data: settings, emulated cloud
     };
 
     Engine(Options options, SettingsStore& settings);
@@ -62,6 +65,8 @@ public:
     LocalClock::LocalTime Now() const { return clock_.Now(time_.realtimeSinceStartup); }
     std::mt19937_64& random() { return random_; }
     const std::filesystem::path& dataRoot() const { return options_.dataRoot; }
+    const std::filesystem::path& dataDir() const { return options_.dataDir; }
+    const Config& config() const { return options_.config; }
 
     // Scenes. A load replaces the active scene at the start of the next frame; objects kept
     // across loads stay.

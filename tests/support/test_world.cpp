@@ -8,13 +8,14 @@
 
 namespace deflect::testing {
 
-TestWorld::TestWorld() {
+TestWorld::TestWorld(Config config) {
     std::random_device device;
     root_ = std::filesystem::temp_directory_path() /
             ("deflect-test-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(root_ / "scenes" / "prefabs");
     settings_ = std::make_unique<SqliteSettingsStore>(root_ / "data");
-    engine_ = std::make_unique<Engine>(Engine::Options{root_, 1}, *settings_);
+    engine_ = std::make_unique<Engine>(Engine::Options{root_, 1, std::move(config), root_ / "data"},
+                                       *settings_);
     Log::Reset();
     Trace::SetSink([this](const nlohmann::json& event) { events.push_back(event); });
 }

@@ -17,7 +17,7 @@ namespace deflect::testing {
 
 class TestWorld {
 public:
-    TestWorld();
+    explicit TestWorld(Config config = {});
     ~TestWorld();
 
     // Writes scenes/NAME.json under the world's data root.

@@ -1,0 +1,120 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <CLI/CLI.hpp>
+
+namespace deflect {
+namespace {
+
+struct Texts {
+    std::string sceneFile, dataDir, configFile, scriptFile, clock;
+    std::string dumpFile, traceFile, screenshotFile;
+};
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+const CLI::Validator kIsoLocalTime(
+    [](std::string& text) {
+        return LocalClock::ParseIso(text) ? std::string()
+                                          : "'" + text +
+                                                "' is not a local time like "
+                                                "2026-12-22T20:55:00";
+    },
+    "ISO-LOCAL-TIME");
+
+const CLI::Validator kPositiveSeconds(
+    [](std::string& text) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size() && value > 0 &&
+                        std::isfinite(value);
+        return ok ? std::string() : "'" + text + "' is not a positive number of seconds";
+    },
+    "SECONDS");
+
+// CLI11 would wrap "-1" round to a huge unsigned seed; only plain digits are a seed.
+const CLI::Validator kSeed(
+    [](std::string& text) {
+        uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size();
+        return ok ? std::string() : "'" + text + "' is not a seed from 0 to 2^64-1";
+    },
+    "N");
+
+void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
+    app.add_flag("--headless", run.headless, "No window: virtual clock, 60 frames a second");
+    auto* scene = app.add_option("--scene", run.sceneName, "Scene to start in, by name");
+    auto* sceneFile = app.add_option("--scene-file", texts.sceneFile, "Scene file to start in");
+    scene->excludes(sceneFile);
+    app.add_option("--platform", run.platform, "Platform identity")
+        ->check(CLI::IsMember({"desktop", "android"}));
+    app.add_option("--config", texts.configFile, "Configuration file (TOML)");
+    app.add_option("--script", texts.scriptFile, "Script of timed input and checks");
+    app.add_option("--seconds", run.seconds, "Stop after this much real time")
+        ->check(kPositiveSeconds);
+    app.add_option("--seed", run.seed, "Seed of the random draws")->check(kSeed);
+    app.add_option("--clock", texts.clock, "Local clock's starting point")->check(kIsoLocalTime);
+    app.add_option("--dump", texts.dumpFile, "Write the state as JSON at exit");
+    app.add_option("--trace", texts.traceFile, "Write every event as one JSON line");
+    app.add_option("--screenshot", texts.screenshotFile, "Write the last frame as PNG");
+}
+
+void Finish(RunOptions& run, const Texts& texts, const GetEnv& getEnv) {
+    run.sceneFile = texts.sceneFile;
+    run.dataDir =
+        texts.dataDir.empty() ? DefaultDataDir(getEnv) : std::filesystem::path(texts.dataDir);
+    run.configFile = texts.configFile;
+    run.scriptFile = texts.scriptFile;
+    if (!texts.clock.empty()) run.clock = LocalClock::ParseIso(texts.clock);
+    run.dumpFile = texts.dumpFile;
+    run.traceFile = texts.traceFile;
+    run.screenshotFile = texts.screenshotFile;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir(const GetEnv& getEnv) {
+    const char* dataHome = getEnv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) return std::filesystem::path(dataHome) / "deflect";
+    const char* home = getEnv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "deflect";
+    throw UsageError("no data folder: give --data DIR, or set HOME or XDG_DATA_HOME");
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             const GetEnv& getEnv) {
+    CommandLine command;
+    Texts texts;
+    CLI::App app("deflect: a physics arcade game", "deflect");
+    AddRunOptions(app, command.run, texts);
+    app.add_option("--data", texts.dataDir, "Folder of the stored settings");
+
+    CLI::App* settings = app.add_subcommand("settings", "Read and edit the stored settings");
+    settings->add_option("--data", texts.dataDir, "Folder of the stored settings");
+    settings
+        ->add_option("words", command.settingsArgs,
+                     "list | get KEY | set KEY KIND VALUE | delete KEY | delete-all")
+        ->allow_extra_args();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        command.mode = CommandLine::Mode::Done;
+        return command;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(OneLine(error.what()));
+    }
+    if (settings->parsed()) command.mode = CommandLine::Mode::Settings;
+    Finish(command.run, texts, getEnv);
+    return command;
+}
+
+}  // namespace deflect

@@ -1,0 +1,144 @@
+#include "platform/config.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+namespace deflect {
+namespace {
+
+using Choices = std::vector<std::string_view>;
+// Reads one value into the config; returns what is wrong with it, or nothing.
+using Reader = std::function<std::string(const toml::node&, Config&)>;
+
+struct ConfigKey {
+    std::string_view path;  // "table.key", or "key" at the top
+    Reader read;
+};
+
+std::string ReadValue(const toml::node& node, std::string& out, const Choices& choices) {
+    if (!node.is_string()) return "expected a string";
+    std::string value = node.as_string()->get();
+    if (!choices.empty() && std::find(choices.begin(), choices.end(), value) == choices.end())
+        return fmt::format("'{}' is not one of: {}", value, fmt::join(choices, ", "));
+    out = std::move(value);
+    return {};
+}
+
+std::string ReadValue(const toml::node& node, bool& out, const Choices&) {
+    if (!node.is_boolean()) return "expected true or false";
+    out = node.as_boolean()->get();
+    return {};
+}
+
+std::string ReadValue(const toml::node& node, double& out, const Choices&) {
+    if (!node.is_number()) return "expected a number";
+    out = *node.value<double>();
+    return {};
+}
+
+template <class T>
+ConfigKey Key(std::string_view path, T Config::*field, Choices choices = {}) {
+    return {path, [field, choices](const toml::node& node, Config& config) {
+                return ReadValue(node, config.*field, choices);
+            }};
+}
+
+template <class Group, class T>
+ConfigKey Key(std::string_view path, Group Config::*group, T Group::*field, Choices choices = {}) {
+    return {path, [group, field, choices](const toml::node& node, Config& config) {
+                return ReadValue(node, config.*group.*field, choices);
+            }};
+}
+
+// Every key the file may hold. A new key is one line here and a member in Config.
+const std::vector<ConfigKey>& Keys() {
+    using C = Config;
+    static const std::vector<ConfigKey> keys = {
+        Key("platform", &C::platform, {"desktop", "android"}),
+        Key("culture", &C::culture),
+        Key("telemetry.endpoint", &C::telemetry, &C::Telemetry::endpoint),
+        Key("ads.interstitial_seconds", &C::ads, &C::Ads::interstitialSeconds),
+        Key("ads.rewarded_outcome", &C::ads, &C::Ads::rewardedOutcome,
+            {"reward", "close", "fail-show", "fail-load"}),
+        Key("services.signin", &C::services, &C::Services::signin,
+            {"success", "cancel", "failure"}),
+        Key("services.leaderboard_seed", &C::services, &C::Services::leaderboardSeed),
+        Key("debug.controls", &C::debug, &C::Debug::controls),
+    };
+    return keys;
+}
+
+const ConfigKey* FindKey(std::string_view path) {
+    for (const ConfigKey& key : Keys())
+        if (key.path == path) return &key;
+    return nullptr;
+}
+
+bool IsTableName(std::string_view path) {
+    for (const ConfigKey& key : Keys())
+        if (key.path.size() > path.size() && key.path.starts_with(path) &&
+            key.path[path.size()] == '.')
+            return true;
+    return false;
+}
+
+class Reading {
+public:
+    explicit Reading(std::string_view sourceName) : sourceName_(sourceName) {}
+
+    void Table(const toml::table& table, const std::string& prefix, Config& config) const {
+        for (const auto& [name, node] : table) {
+            const std::string path =
+                prefix.empty() ? std::string(name.str()) : prefix + "." + std::string(name.str());
+            if (const toml::table* inner = node.as_table(); inner && IsTableName(path)) {
+                Table(*inner, path, config);
+                continue;
+            }
+            const ConfigKey* key = FindKey(path);
+            if (!key)
+                Fail(node, IsTableName(path) ? path + ": expected a table"
+                                             : "unknown key '" + path + "'");
+            if (std::string wrong = key->read(node, config); !wrong.empty())
+                Fail(node, path + ": " + wrong);
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(const toml::node& node, const std::string& what) const {
+        throw ConfigError(fmt::format("{}:{}: {}", sourceName_, node.source().begin.line, what));
+    }
+
+    std::string_view sourceName_;
+};
+
+}  // namespace
+
+Config ParseConfig(std::string_view text, std::string_view sourceName) {
+    toml::table table;
+    try {
+        table = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& error) {
+        throw ConfigError(
+            fmt::format("{}:{}: {}", sourceName, error.source().begin.line, error.description()));
+    }
+    Config config;
+    Reading(sourceName).Table(table, "", config);
+    return config;
+}
+
+Config LoadConfigFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ConfigError(fmt::format("{}: cannot read the configuration file", file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseConfig(text.str(), file.string());
+}
+
+}  // namespace deflect

@@ -1,0 +1,79 @@
+#include "tests/support/run_deflect.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace deflect::testing {
+namespace {
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+ScratchDir::ScratchDir() {
+    std::random_device device;
+    path_ = std::filesystem::temp_directory_path() /
+            ("deflect-scenario-" + std::to_string(device()) + std::to_string(device()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name) << text;
+}
+
+nlohmann::json ScratchDir::ReadJson(const std::string& name) const {
+    std::ifstream in(path_ / name);
+    if (!in) throw std::runtime_error("no file " + (path_ / name).string());
+    return nlohmann::json::parse(in);
+}
+
+RunResult RunDeflect(const std::vector<std::string>& args) {
+    ScratchDir capture;
+    const std::string outFile = (capture / "stdout").string();
+    const std::string errFile = (capture / "stderr").string();
+
+    std::vector<std::string> argv{DEFLECT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(outFile);
+    result.err = ReadFile(errFile);
+    return result;
+}
+
+}  // namespace deflect::testing
