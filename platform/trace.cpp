@@ -19,4 +19,6 @@ void Trace::Emit(std::string_view type, nlohmann::json fields) {
 
 void Trace::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 
+bool Trace::Enabled() { return static_cast<bool>(CurrentSink()); }
+
 }  // namespace deflect

@@ -16,6 +16,8 @@ public:
     // Records {"event": type, ...fields}; fields must be a JSON object or null.
     static void Emit(std::string_view type, nlohmann::json fields = nullptr);
     static void SetSink(Sink sink);
+    // Lets a hot path skip building an event nobody records.
+    static bool Enabled();
 };
 
 }  // namespace deflect

@@ -81,7 +81,7 @@ void ContactSystem::Deliver(const ContactEvent& event) {
             }
         }
     };
-    if (event.type != ContactEventType::TriggerStay) {
+    if (event.type != ContactEventType::TriggerStay && Trace::Enabled()) {
         static constexpr const char* kNames[] = {"contact", "trigger-enter", "", "trigger-exit"};
         Trace::Emit(kNames[static_cast<int>(event.type)],
                     {{"a", first.Path()}, {"b", second.Path()}});
