@@ -2,6 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/run_deflect.h"
@@ -85,6 +87,7 @@ struct BadInput {
     std::string text;
     bool isScript;
     std::vector<std::string> mentions;
+    friend void PrintTo(const BadInput& c, std::ostream* out) { *out << c.what; }
 };
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};

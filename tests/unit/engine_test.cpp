@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/component_registry.h"
@@ -91,6 +93,9 @@ struct WaitCase {
     const char* wait;
     float timeScale;
     int resumedAfterTwoRealSeconds;
+    friend void PrintTo(const WaitCase& c, std::ostream* out) {
+        *out << c.wait << " at time scale " << c.timeScale;
+    }
 };
 
 class SequenceWaitTest : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};

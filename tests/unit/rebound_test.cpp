@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "game/ball/rebound.h"
@@ -14,6 +16,7 @@ struct PlateCase {
     Vec3 incoming;
     float plateDegrees;
     Vec3 expected;
+    friend void PrintTo(const PlateCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PlateReboundTest : public ::testing::TestWithParam<PlateCase> {};
@@ -50,6 +53,9 @@ TEST(BumperRebound, TurnsBackAndSendsUpAtTheReboundSpeed) {
 
 struct FallCase {
     float vy, gravity, expected;
+    friend void PrintTo(const FallCase& c, std::ostream* out) {
+        *out << c.vy << " - " << c.gravity;
+    }
 };
 
 class FallSpeedTest : public ::testing::TestWithParam<FallCase> {};

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "game/ball/player.h"
@@ -15,6 +17,7 @@ struct BadScene {
     const char* what;
     std::string text;
     std::vector<std::string> mentions;  // each must appear in the one-line message
+    friend void PrintTo(const BadScene& c, std::ostream* out) { *out << c.what; }
 };
 
 class BadSceneTest : public ::testing::TestWithParam<BadScene> {};

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/smooth_damp.h"
@@ -8,6 +10,9 @@ namespace {
 struct FollowCase {
     Vec3 start, target;
     float maxSpeed, dt;
+    friend void PrintTo(const FollowCase& c, std::ostream* out) {
+        *out << "to (" << c.target.x << ", " << c.target.y << ") at dt " << c.dt;
+    }
 };
 
 class SmoothDampTest : public ::testing::TestWithParam<FollowCase> {};
