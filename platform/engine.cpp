@@ -91,10 +91,10 @@ void Engine::UnloadActiveScene() {
     pointer_->Reset();
     // Sequences of the old scene end with their hosts.
     std::erase_if(sequences_, [](const RunningSequence& running) {
-        return !running.host || running.host->scene_ != nullptr;
+        return !running.host || !running.host->kept_;
     });
     std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& object) {
-        if (object->scene_ == nullptr) return false;
+        if (object->kept_) return false;
         contacts_->Forget(*object);
         return true;
     });
@@ -125,8 +125,10 @@ void Engine::ActivateScene(const SceneData& data) {
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
-    object.scene_ = &activeScene_;
-    if (parent) object.SetParent(parent);
+    if (parent) {
+        object.SetParent(parent);
+        object.kept_ = parent->kept_;
+    }
     return object;
 }
 
@@ -166,7 +168,7 @@ void Engine::KeepAcrossLoads(GameObject& object) {
     while (!stack.empty()) {
         GameObject* at = stack.back();
         stack.pop_back();
-        at->scene_ = nullptr;
+        at->kept_ = true;
         stack.insert(stack.end(), at->children_.begin(), at->children_.end());
     }
 }

@@ -13,7 +13,6 @@
 namespace deflect {
 
 class Engine;
-class Scene;
 
 class GameObject {
 public:
@@ -66,17 +65,17 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     Engine& engine() const { return *engine_; }
-    Scene* scene() const { return scene_; }
+    // Kept across scene loads: lives until the game ends.
+    bool KeptAcrossLoads() const { return kept_; }
 
 private:
-    friend class Scene;
     friend class Engine;
     void OnBecameActive();
     void OnBecameInactive();
     void TouchTransform();
 
     Engine* engine_;
-    Scene* scene_ = nullptr;
+    bool kept_ = false;
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
