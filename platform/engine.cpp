@@ -215,7 +215,7 @@ bool Engine::WaitOver(const WaitState& wait) const {
         case WaitState::Kind::ScaledSeconds: return time_.time + kTimeEpsilon >= wait.until;
         case WaitState::Kind::RealSeconds:
             return time_.realtimeSinceStartup + kTimeEpsilon >= wait.until;
-        case WaitState::Kind::Until: return wait.condition();
+        case WaitState::Kind::Until: return (*wait.condition)();
     }
     return true;
 }
@@ -292,6 +292,7 @@ void Engine::RunFrame(double realDelta) {
     SequenceClock::Scaled() = time_.time;
     SequenceClock::Real() = time_.realtimeSinceStartup;
 
+    if (onFrameStart) onFrameStart();
     ActivateDueScene();
     CallCreate();
     CallFirstFrame();

@@ -89,6 +89,9 @@ public:
 
     // One frame of the fixed order; realDelta is the real time since the previous frame.
     void RunFrame(double realDelta);
+    // Called at the start of each frame, before a due scene activation: where the services'
+    // queued answers reach the game.
+    std::function<void()> onFrameStart;
     // Called at the end of the frame, where a backend draws.
     std::function<void()> onRender;
 

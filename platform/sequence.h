@@ -10,11 +10,12 @@
 
 namespace deflect {
 
-// What a suspended sequence is waiting for. The runner checks it once per frame.
+// What a suspended sequence is waiting for. The runner checks it once per frame. It is trivially
+// destructible on purpose: GCC 12 may destroy temporaries of a co_await expression twice.
 struct WaitState {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until } kind = Kind::NextFrame;
-    double until = 0;                  // end time on the matching clock
-    std::function<bool()> condition;   // for Until
+    double until = 0;                                // end time on the matching clock
+    const std::function<bool()>* condition = nullptr;  // for Until; lives in the sequence
 };
 
 class Sequence {
@@ -68,21 +69,25 @@ namespace detail {
 struct WaitAwaiter {
     WaitState state;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle handle) noexcept { handle.promise().wait = std::move(state); }
+    void await_suspend(Sequence::Handle handle) noexcept { handle.promise().wait = state; }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 // Scaled time: stretches with the time scale and halts while it is 0.
 inline detail::WaitAwaiter WaitSeconds(double seconds) {
-    return {{WaitState::Kind::ScaledSeconds, SequenceClock::Scaled() + seconds, {}}};
+    return {{WaitState::Kind::ScaledSeconds, SequenceClock::Scaled() + seconds, nullptr}};
 }
 inline detail::WaitAwaiter WaitRealtime(double seconds) {
-    return {{WaitState::Kind::RealSeconds, SequenceClock::Real() + seconds, {}}};
+    return {{WaitState::Kind::RealSeconds, SequenceClock::Real() + seconds, nullptr}};
 }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {{WaitState::Kind::Until, 0, std::move(condition)}};
+// The condition must be a named variable of the sequence, so it outlives the wait:
+//     const std::function<bool()> loaded = [&] { return load->isDone; };
+//     co_await WaitUntil(loaded);
+inline detail::WaitAwaiter WaitUntil(const std::function<bool()>& condition) {
+    return {{WaitState::Kind::Until, 0, &condition}};
 }
-inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0, {}}}; }
+detail::WaitAwaiter WaitUntil(std::function<bool()>&& condition) = delete;
+inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0, nullptr}}; }
 
 }  // namespace deflect
