@@ -16,12 +16,14 @@ TestWorld::TestWorld(Config config) {
     settings_ = std::make_unique<SqliteSettingsStore>(root_ / "data");
     engine_ = std::make_unique<Engine>(Engine::Options{root_, 1, std::move(config), root_ / "data"},
                                        *settings_);
+    services_ = std::make_unique<RunServices>(*engine_);
     Log::Reset();
     Trace::SetSink([this](const nlohmann::json& event) { events.push_back(event); });
 }
 
 TestWorld::~TestWorld() {
     Trace::SetSink(nullptr);
+    services_.reset();
     engine_.reset();
     settings_.reset();
     std::error_code ignored;

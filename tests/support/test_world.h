@@ -1,6 +1,6 @@
 #pragma once
-// A real engine over a real settings store in a fresh temporary folder, with scenes written by
-// the test itself.
+// A real engine over a real settings store and the run's real (emulated) services, in a fresh
+// temporary folder, with scenes written by the test itself.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/run_services.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "platform/trace.h"
 
@@ -40,6 +41,7 @@ public:
 
     Engine& engine() { return *engine_; }
     SqliteSettingsStore& settings() { return *settings_; }
+    RunServices& services() { return *services_; }
     // Trace events recorded so far.
     std::vector<nlohmann::json> events;
 
@@ -47,6 +49,7 @@ private:
     std::filesystem::path root_;
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<RunServices> services_;
 };
 
 }  // namespace deflect::testing

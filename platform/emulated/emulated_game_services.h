@@ -1,0 +1,103 @@
+#pragma once
+// The game-services client of the emulated phone. Its cloud (saved games, achievements, the
+// player's scores, events) is a SQLite file in the data folder; other players' scores come from
+// the leaderboard seed; sign-in answers as the configuration says. Off Android there is no
+// client behind it: every request fails and nothing is stored. Every call is recorded for the
+// dump's "services" list and traced; answers are queued for the frame thread.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/config.h"
+#include "platform/emulated/leaderboard_pages.h"
+#include "platform/emulated/leaderboard_seed.h"
+#include "platform/game_services.h"
+#include "platform/local_clock.h"
+
+namespace deflect {
+
+class CloudStore;
+class FrameQueue;
+
+class EmulatedGameServices final : public GameServices, public SavedGames, public ServiceEvents {
+public:
+    using Clock = std::function<LocalClock::LocalTime()>;
+
+    // Throws ConfigError for an unreadable seed, std::runtime_error for an unusable cloud file.
+    EmulatedGameServices(const Config& config, const std::filesystem::path& dataDir,
+                         FrameQueue& answers, Clock now);
+    ~EmulatedGameServices() override;
+
+    // Every call so far, in order: {"op": ..., arguments}.
+    const std::vector<nlohmann::json>& Calls() const { return calls_; }
+    bool SignedIn() const { return signedIn_; }
+
+    // GameServices
+    void Initialize(ClientSettings settings) override;
+    void Activate() override;
+    void SignIn(bool allowSignInScreens, GameServices::Done done) override;
+    void SignOut() override;
+    LocalUser CurrentUser() const override;
+    SavedGames& savedGames() override { return *this; }
+    ServiceEvents& events() override { return *this; }
+    void UnlockAchievement(std::string id, GameServices::Done done) override;
+    void IncrementAchievement(std::string id, int steps, GameServices::Done done) override;
+    void ListAchievements(AchievementsListed listed) override;
+    void ShowAchievements() override;
+    void SubmitScore(std::string leaderboardId, int64_t score, GameServices::Done done) override;
+    void LoadScores(std::string leaderboardId, LeaderboardQuery query,
+                    ScoresLoaded loaded) override;
+    void ShowLeaderboards(std::string leaderboardId) override;
+
+    // SavedGames
+    void Open(std::string name, DataSource source, ConflictPolicy policy, Opened opened) override;
+    void ReadData(const SavedGame& game, Read read) override;
+    void Write(const SavedGame& game, std::string bytes, SavedGames::Done done) override;
+    void Delete(const SavedGame& game) override;
+    void List(DataSource source, Listed listed) override;
+
+    // ServiceEvents
+    void Increment(std::string id, uint32_t steps) override;
+    void Fetch(DataSource source, std::string id, Fetched fetched) override;
+    void FetchAll(DataSource source, FetchedAll fetched) override;
+
+private:
+    enum class Kind { Achievement, Leaderboard };
+
+    void Record(nlohmann::json call);
+    // The console's name for an id, for the record; the id itself when the console has none.
+    std::string NameOf(const std::string& id) const;
+    bool Known(const std::string& id, Kind kind) const;
+    // Why a request for a signed-in player cannot be served now, if it cannot.
+    std::optional<ServiceStatus> Refusal() const;
+    // Runs a cloud change; a failing cloud file becomes an internal error, logged once.
+    ServiceStatus Store(const std::function<void()>& change);
+    // Queues an answer for the frame thread.
+    void Answer(const char* op, ServiceStatus status, std::function<void()> deliver);
+    std::vector<ScoreRecord> ScoresOf(const std::string& leaderboardId);
+    int64_t NowSeconds() const;
+
+    bool available_;
+    ServiceStatus signInAnswer_;
+    std::map<std::string, std::string, std::less<>> names_;  // resource id -> console name
+    FrameQueue& answers_;
+    Clock now_;
+    std::unique_ptr<CloudStore> cloud_;
+    LeaderboardSeed seed_;
+    int64_t startSeconds_ = 0;
+
+    std::optional<ClientSettings> settings_;
+    bool active_ = false;
+    bool signedIn_ = false;
+    bool cloudFailureLogged_ = false;
+    std::vector<nlohmann::json> calls_;
+};
+
+}  // namespace deflect

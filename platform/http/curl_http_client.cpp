@@ -1,0 +1,172 @@
+#include "platform/http/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "platform/frame_queue.h"
+
+namespace deflect {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kMaxRedirects = 5;
+// The worker wakes at least this often to check the shutdown deadline.
+constexpr int kPollMs = 50;
+
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLM* Multi(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
+
+}  // namespace
+
+struct CurlHttpClient::Transfer {
+    HttpRequest request;
+    Done done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    void Prepare(std::chrono::milliseconds timeout) {
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        if (request.method == "POST") {
+            // A redirect after a form post is followed with GET, as browsers do.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        if (!request.contentType.empty())
+            headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "deflect");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    }
+};
+
+CurlHttpClient::CurlHttpClient(FrameQueue& answers, std::chrono::milliseconds timeout)
+    : answers_(answers), timeout_(timeout) {}
+
+CurlHttpClient::~CurlHttpClient() {
+    Shutdown();
+}
+
+void CurlHttpClient::Send(HttpRequest request, Done done) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    transfer->done = std::move(done);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        ++inFlight_;
+        pending_.push_back(std::move(transfer));
+        if (!worker_.joinable()) StartWorker();
+    }
+    curl_multi_wakeup(Multi(multi_));
+}
+
+void CurlHttpClient::StartWorker() {
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { Work(); });
+}
+
+int CurlHttpClient::Shutdown(std::chrono::milliseconds grace) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            stopping_ = true;
+            deadline_ = Clock::now() + grace;
+        }
+    }
+    if (worker_.joinable()) {
+        curl_multi_wakeup(Multi(multi_));
+        worker_.join();
+        curl_multi_cleanup(Multi(multi_));
+        multi_ = nullptr;
+    }
+    return abandoned_;
+}
+
+void CurlHttpClient::TakePending(std::vector<std::unique_ptr<Transfer>>& running) {
+    std::vector<std::unique_ptr<Transfer>> taken;
+    {
+        std::lock_guard lock(mutex_);
+        taken.swap(pending_);
+    }
+    for (auto& transfer : taken) {
+        transfer->Prepare(timeout_);
+        curl_multi_add_handle(Multi(multi_), transfer->easy);
+        running.push_back(std::move(transfer));
+    }
+}
+
+void CurlHttpClient::Finish(std::unique_ptr<Transfer> transfer, HttpResult result) {
+    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    if (transfer->done) answers_.Post([done = std::move(transfer->done), result] { done(result); });
+    --inFlight_;
+}
+
+void CurlHttpClient::Work() {
+    std::vector<std::unique_ptr<Transfer>> running;
+    while (true) {
+        TakePending(running);
+        int active = 0;
+        curl_multi_perform(Multi(multi_), &active);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto at = std::find_if(running.begin(), running.end(), [&](const auto& transfer) {
+                return transfer->easy == message->easy_handle;
+            });
+            if (at == running.end()) continue;
+            HttpResult result;
+            result.completed = message->data.result == CURLE_OK;
+            curl_easy_getinfo((*at)->easy, CURLINFO_RESPONSE_CODE, &result.status);
+            if (!result.completed)
+                result.error =
+                    (*at)->error[0] ? (*at)->error : curl_easy_strerror(message->data.result);
+            std::unique_ptr<Transfer> done = std::move(*at);
+            running.erase(at);
+            Finish(std::move(done), std::move(result));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ && pending_.empty() && (running.empty() || Clock::now() >= deadline_))
+                break;
+        }
+        curl_multi_poll(Multi(multi_), nullptr, 0, kPollMs, nullptr);
+    }
+    // Past the deadline: drop what is left without an answer; the run is ending.
+    abandoned_ = static_cast<int>(running.size());
+    for (auto& transfer : running) {
+        curl_multi_remove_handle(Multi(multi_), transfer->easy);
+        --inFlight_;
+    }
+}
+
+}  // namespace deflect

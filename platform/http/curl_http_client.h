@@ -1,0 +1,63 @@
+#pragma once
+// HTTP over libcurl on one worker thread that carries every request at once. Each request has a
+// time-out; shutting down gives the requests in flight at most that long, then abandons them, so
+// the game never hangs at exit on an endpoint that does not answer.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/http_client.h"
+
+namespace deflect {
+
+class FrameQueue;
+
+class CurlHttpClient final : public HttpClient {
+public:
+    // Long enough for a slow phone network to post a few bytes; short enough that a run's exit
+    // is never held up noticeably.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{3000};
+
+    explicit CurlHttpClient(FrameQueue& answers,
+                            std::chrono::milliseconds timeout = kDefaultTimeout);
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void Send(HttpRequest request, Done done) override;
+    int InFlight() const override { return inFlight_; }
+
+    // Takes no more requests; gives those in flight up to `grace` (the time-out unless given) to
+    // finish, then drops the rest unanswered. Returns how many were dropped. Only the first call
+    // sets the grace.
+    int Shutdown() { return Shutdown(timeout_); }
+    int Shutdown(std::chrono::milliseconds grace);
+
+    std::chrono::milliseconds Timeout() const { return timeout_; }
+
+private:
+    struct Transfer;
+
+    void StartWorker();
+    void Work();
+    void TakePending(std::vector<std::unique_ptr<Transfer>>& running);
+    void Finish(std::unique_ptr<Transfer> transfer, HttpResult result);
+
+    FrameQueue& answers_;
+    const std::chrono::milliseconds timeout_;
+    void* multi_ = nullptr;  // CURLM, touched by the worker once it runs
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Transfer>> pending_;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+    std::atomic<int> inFlight_{0};
+    int abandoned_ = 0;
+    std::thread worker_;
+};
+
+}  // namespace deflect

@@ -1,0 +1,34 @@
+#pragma once
+// Outgoing HTTP requests. Send never blocks: the request runs elsewhere (a worker thread, or the
+// browser's own fetch on a one-threaded build) and `done` runs once, on the frame thread, when it
+// completes, fails or times out.
+
+#include <functional>
+#include <string>
+
+namespace deflect {
+
+struct HttpRequest {
+    std::string method = "POST";
+    std::string url;
+    std::string contentType;
+    std::string body;
+};
+
+struct HttpResult {
+    bool completed = false;  // an answer arrived, whatever its status
+    long status = 0;
+    std::string error;  // why there was no answer
+};
+
+class HttpClient {
+public:
+    using Done = std::function<void(const HttpResult&)>;
+
+    virtual ~HttpClient() = default;
+    virtual void Send(HttpRequest request, Done done) = 0;
+    // Requests started and not yet handed back.
+    virtual int InFlight() const = 0;
+};
+
+}  // namespace deflect

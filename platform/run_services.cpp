@@ -1,0 +1,57 @@
+#include "platform/run_services.h"
+
+#include "platform/emulated/emulated_game_services.h"
+#include "platform/engine.h"
+#include "platform/headless/dump_sections.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/telemetry_poster.h"
+
+namespace deflect {
+namespace {
+
+RunServices*& CurrentServices() {
+    static RunServices* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+RunServices::RunServices(Engine& engine) : engine_(engine) {
+    gameServices_ = std::make_unique<EmulatedGameServices>(
+        engine.config(), engine.dataDir(), answers_, [&engine] { return engine.Now(); });
+    http_ = std::make_unique<CurlHttpClient>(answers_);
+    telemetry_ =
+        std::make_unique<TelemetryPoster>(engine.config().telemetry.endpoint, *http_, answers_);
+
+    engine.onFrameStart = [this] { DeliverAnswers(); };
+    DumpSections::Add("services",
+                      [this](Engine&) { return nlohmann::json(gameServices_->Calls()); });
+    DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
+    previous_ = std::exchange(CurrentServices(), this);
+}
+
+RunServices::~RunServices() {
+    Shutdown();
+    if (CurrentServices() == this) CurrentServices() = previous_;
+    DumpSections::Remove("services");
+    DumpSections::Remove("telemetry");
+    engine_.onFrameStart = nullptr;
+}
+
+RunServices* RunServices::Current() {
+    return CurrentServices();
+}
+
+GameServices& RunServices::gameServices() {
+    return *gameServices_;
+}
+
+HttpClient& RunServices::http() {
+    return *http_;
+}
+
+int RunServices::Shutdown() {
+    return http_->Shutdown();
+}
+
+}  // namespace deflect

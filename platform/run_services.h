@@ -1,0 +1,54 @@
+#pragma once
+// The phone services of one game run: the game-services client (emulated), the HTTP client and
+// the telemetry poster, with the queue that hands their answers to the frame thread. The app
+// makes one per run, after the engine and ended before it; game code reaches it through
+// Current(). It fills the dump's "services" and "telemetry" lists.
+
+#include <memory>
+
+#include "platform/frame_queue.h"
+
+namespace deflect {
+
+class Engine;
+class EmulatedGameServices;
+class CurlHttpClient;
+class GameServices;
+class HttpClient;
+class TelemetryPoster;
+
+class RunServices {
+public:
+    // Throws ConfigError for an unreadable leaderboard seed, std::runtime_error for an unusable
+    // emulated cloud file.
+    explicit RunServices(Engine& engine);
+    // Bounded: see Shutdown.
+    ~RunServices();
+    RunServices(const RunServices&) = delete;
+    RunServices& operator=(const RunServices&) = delete;
+
+    // The services of the running game; null when none are set up (most unit tests).
+    static RunServices* Current();
+
+    GameServices& gameServices();
+    EmulatedGameServices& emulatedGameServices() { return *gameServices_; }
+    HttpClient& http();
+    TelemetryPoster& telemetry() { return *telemetry_; }
+    FrameQueue& answers() { return answers_; }
+
+    // Hands every queued answer to the game. Runs between frames by itself; tests may call it.
+    int DeliverAnswers() { return answers_.Deliver(); }
+    // Ends the HTTP client: posts still in flight get at most its time-out, then are dropped.
+    // Returns how many were dropped.
+    int Shutdown();
+
+private:
+    Engine& engine_;
+    FrameQueue answers_;
+    std::unique_ptr<EmulatedGameServices> gameServices_;
+    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<TelemetryPoster> telemetry_;
+    RunServices* previous_ = nullptr;
+};
+
+}  // namespace deflect

@@ -1,0 +1,72 @@
+#pragma once
+// A real HTTP server on the loopback interface for tests: binds 127.0.0.1 on a free port, records
+// every request (method, path, headers, body) and either answers "200 OK" or accepts and never
+// answers. It stops when destroyed, or by itself once its lifetime is over, so a test that forgets
+// it cannot hang.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace deflect::testing {
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+
+class HttpTestServer {
+public:
+    enum class Mode { Answer, NeverAnswer };
+
+    explicit HttpTestServer(Mode mode = Mode::Answer,
+                            std::chrono::seconds lifetime = std::chrono::seconds(60));
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    int Port() const { return port_; }
+    std::string Url(const std::string& path = "/post") const;
+
+    std::vector<RecordedRequest> Requests() const;
+    // Connections accepted so far, answered or not.
+    int Connections() const { return connections_; }
+    // True once `count` requests have arrived; false when the wait ran out first.
+    bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    void Stop();
+
+private:
+    struct Client {
+        int fd;
+        std::string received;
+        bool recorded = false;
+    };
+
+    void Serve(std::chrono::steady_clock::time_point end);
+    void Accept(std::vector<Client>& clients);
+    // True when the client is done with and can be closed.
+    bool Read(Client& client);
+    void Record(RecordedRequest request);
+
+    Mode mode_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::vector<RecordedRequest> requests_;
+    std::thread thread_;
+};
+
+// A loopback port on which nothing listens (it was free a moment ago).
+int UnusedPort();
+
+}  // namespace deflect::testing
