@@ -42,7 +42,7 @@ public:
 
 class StateDumpTest : public ::testing::Test {
 protected:
-    void TearDown() override { DumpSections::Remove("panels"); }
+    void TearDown() override { DumpSections::Remove("testSection"); }
     testing::TestWorld world;
 };
 
@@ -110,14 +110,14 @@ TEST_F(StateDumpTest, RunFactsAndLog) {
     EXPECT_EQ(dump["log"], json::array({"hello"}));
 }
 
-TEST_F(StateDumpTest, SectionsAreEmptyListsUntilAPartFillsThem) {
+TEST_F(StateDumpTest, ListsAreAlwaysThereAndSectionsFillThem) {
     json dump = StateDump(world.engine());
     for (const char* name : {"telemetry", "services", "panels"})
-        EXPECT_EQ(dump[name], json::array()) << name;
-    DumpSections::Add("panels", [](Engine&) { return json::array({"PanelPause"}); });
-    EXPECT_EQ(StateDump(world.engine())["panels"], json::array({"PanelPause"}));
-    DumpSections::Remove("panels");
-    EXPECT_EQ(StateDump(world.engine())["panels"], json::array());
+        EXPECT_TRUE(dump[name].is_array()) << name;
+    DumpSections::Add("testSection", [](Engine&) { return json::array({"PanelPause"}); });
+    EXPECT_EQ(StateDump(world.engine())["testSection"], json::array({"PanelPause"}));
+    DumpSections::Remove("testSection");
+    EXPECT_FALSE(StateDump(world.engine()).contains("testSection"));
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "game/rules/text_grade.h"
+
+#include "platform/component_registry.h"
+
+namespace deflect {
+
+DEFLECT_REGISTER_COMPONENT(TextGrade);
+
+}  // namespace deflect

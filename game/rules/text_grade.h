@@ -1,0 +1,12 @@
+#pragma once
+// Marks the clear panel's grade letter.
+
+#include "platform/component.h"
+
+namespace deflect {
+
+class TextGrade final : public Component {
+    DEFLECT_COMPONENT(TextGrade)
+};
+
+}  // namespace deflect
