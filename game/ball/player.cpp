@@ -1,7 +1,11 @@
 #include "game/ball/player.h"
 
 #include "game/ball/rebound.h"
+#include "game/level_screen/ui_manager.h"
+#include "game/mechanisms/item_particle_durations.h"
+#include "game/mechanisms/survival_mode_manager.h"
 #include "game/rules/settings_keys.h"
+#include "game/rules/time_limit.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/graphics/sprite.h"
@@ -19,25 +23,39 @@ void AddAlpha(GameObject& object, float delta) {
 
 void Player::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("theNumberOfStages", theNumberOfStages);
+    visitor.Setting("survivalModeManagerScriptReference", survivalModeManagerScriptReference);
+    visitor.Setting("uiManagerScriptReference", uiManagerScriptReference);
+    visitor.State("timesOfBounced", timesOfBounced);
+    visitor.State("timesOfGettingItem", timesOfGettingItem);
+    visitor.Setting("particleWhenPlayerIsKilled", particleWhenPlayerIsKilled);
+    visitor.Setting("timeLimitReference", timeLimitReference);
     visitor.Setting("audioWoodenHit", audioWoodenHit);
     visitor.Setting("audioExplodePlasticBag", audioExplodePlasticBag);
     visitor.Setting("audioCoin1", audioCoin1);
     visitor.Setting("debugCrossLine", debugCrossLine);
     visitor.Setting("touchStartPointUI", touchStartPointUI);
     visitor.Setting("touchEndingPointUI", touchEndingPointUI);
-    visitor.Setting("platePerp", platePerp);
-    visitor.Setting("platePerp2", platePerp2);
-    visitor.Setting("regularReflectVelocityY", regularReflectVelocityY);
-    visitor.Setting("gravity", gravity);
-    visitor.State("timesOfBounced", timesOfBounced);
-    visitor.State("timesOfGettingItem", timesOfGettingItem);
     visitor.State("touchStartPoint", touchStartPoint);
     visitor.State("touchFinishPoint", touchFinishPoint);
     visitor.State("dragVector", dragVector);
+    visitor.Setting("platePerp", platePerp);
+    visitor.Setting("platePerp2", platePerp2);
+    visitor.Setting("particleAddThreeSeconds1", particleAddThreeSeconds1);
+    visitor.Setting("particleAddThreeSeconds2", particleAddThreeSeconds2);
+    visitor.Setting("particleAddThreeSeconds3", particleAddThreeSeconds3);
+    visitor.Setting("particleItemClearStage", particleItemClearStage);
     visitor.State("isPlayerAlive", isPlayerAlive);
+    visitor.Setting("regularReflectVelocityY", regularReflectVelocityY);
+    visitor.Setting("gravity", gravity);
     visitor.State("speedVector", speedVector);
     visitor.State("isGravityExistent", isGravityExistent);
     visitor.State("lastSurvivalModeScore", lastSurvivalModeScore);
+}
+
+void Player::DeclareMethods(MethodList& methods) {
+    methods.Add("SetTouchStartPoint", [this] { SetTouchStartPoint(); });
+    methods.Add("SettingTouchFinishPoint", [this] { SettingTouchFinishPoint(); });
+    methods.Add("CreateDragBlock", [this] { CreateDragBlock(); });
 }
 
 void Player::OnCreate() {
@@ -48,6 +66,9 @@ void Player::OnCreate() {
     thisTransform = &gameObject();
     if (touchStartPointUI) AddAlpha(*touchStartPointUI, -1);
     if (touchEndingPointUI) AddAlpha(*touchEndingPointUI, -1);
+    if (!timeLimitReference) timeLimitReference.Bind(engine().Find("TextTimeLeft"));
+    // The countdown destroys the ball through this when the time runs out.
+    if (timeLimitReference) timeLimitReference->onTimeOut = [this] { KillPlayer(); };
 }
 
 void Player::OnFirstFrame() {

@@ -1,17 +1,30 @@
 #pragma once
 // The ball controller: owns the ball's velocity and moves the ball itself every fixed step; the
-// platform only reports what it touches.
+// platform only reports what it touches. It also lays the drag plates, and carries out whatever
+// a trigger does to a run: items, the clear and the ball's destruction.
+
+#include <string>
 
 #include "platform/audio/sound_source.h"
 #include "platform/component.h"
+#include "platform/graphics/particle_effect.h"
 
 namespace deflect {
+
+class ItemParticleDurations;
+class SurvivalModeManager;
+class TimeLimit;
+class UIManager;
 
 class Player final : public Component {
     DEFLECT_COMPONENT(Player)
 public:
     // Scene settings.
     int32_t theNumberOfStages = 30;
+    ComponentRef<SurvivalModeManager> survivalModeManagerScriptReference;
+    ComponentRef<UIManager> uiManagerScriptReference;
+    ComponentRef<ParticleEffect> particleWhenPlayerIsKilled;
+    ComponentRef<TimeLimit> timeLimitReference;  // else the one on "TextTimeLeft"
     ComponentRef<SoundSource> audioWoodenHit;
     ComponentRef<SoundSource> audioExplodePlasticBag;
     ComponentRef<SoundSource> audioCoin1;
@@ -20,6 +33,10 @@ public:
     ObjectRef touchEndingPointUI;
     ObjectRef platePerp;
     ObjectRef platePerp2;
+    ComponentRef<ItemParticleDurations> particleAddThreeSeconds1;
+    ComponentRef<ItemParticleDurations> particleAddThreeSeconds2;
+    ComponentRef<ItemParticleDurations> particleAddThreeSeconds3;
+    ComponentRef<ItemParticleDurations> particleItemClearStage;
     float regularReflectVelocityY = 0;
     float gravity = 0;
 
@@ -37,15 +54,46 @@ public:
 
     Vec3 GetSpeedVector() const { return speedVector; }
 
+    // The drag gesture: press, any number of moves, release; none of them asks whether the
+    // ball is in play.
+    void SetTouchStartPoint();
+    void SettingTouchFinishPoint();
+    void CreateDragBlock();
+
+    // Destroys the ball, in every state: a hazard reaching a destroyed ball destroys it again.
+    void KillPlayer();
+
+    // The run's records, read from the countdown's time left.
+    std::string ReturnGrade() const;
+    void SavePlayData();
+    void SavePlayLogs();
+    void GPGSAchievementUnlockerBasicLevels();
+    void GPGSAchievementUnlockerSurvivalMode();
+    Sequence SendToSpreadSheet(std::string comRow, int comColumn);
+
     void VisitFields(FieldVisitor& visitor) override;
+    void DeclareMethods(MethodList& methods) override;
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFixedStep() override;
     void OnContactBegin(GameObject& other) override;
+    void OnTriggerEnter(GameObject& other) override;
+
+private:
+    void ExtendSurvivalCourse();
+    void TakeTimeItem(GameObject& item);
+    void ClearLevel(GameObject& item);
+    void CountClear();
+    void EndSurvivalRun();
+    void ReportSurvivalScore();
+    void ReleaseMemory();
 };
 
 // Adds delta to the alpha of the object's sprite or image colour; the game shows and hides the
 // ball and the drag markers this way.
 void AddAlpha(GameObject& object, float delta);
+
+// Moves an item's effect to where the item was and plays it there; it parks itself later.
+void PlayItemEffect(ItemParticleDurations& effect, Vec3 place);
 
 }  // namespace deflect

@@ -1,0 +1,9 @@
+#include "game/mechanisms/item_add_three_seconds.h"
+
+#include "platform/component_registry.h"
+
+namespace deflect {
+
+DEFLECT_REGISTER_COMPONENT(ItemAddThreeSeconds);
+
+}  // namespace deflect

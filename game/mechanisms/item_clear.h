@@ -1,0 +1,12 @@
+#pragma once
+// Marks the clear item: the ball's trigger handling clears the level, keyed on the item's tag.
+
+#include "platform/component.h"
+
+namespace deflect {
+
+class ItemClear final : public Component {
+    DEFLECT_COMPONENT(ItemClear)
+};
+
+}  // namespace deflect

@@ -1,0 +1,241 @@
+// Whole runs of the shipped levels through the binary: a scripted clear, deaths by needle, by
+// the countdown and by a traffic light, each checked in the stored settings, the dump, the trace
+// and the telemetry endpoint.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/http_test_server.h"
+#include "tests/support/run_deflect.h"
+
+namespace deflect::testing {
+namespace {
+using nlohmann::json;
+
+const std::filesystem::path kScenes = std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes";
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<json> TraceEvents(const std::filesystem::path& file, const std::string& type) {
+    std::ifstream in(file);
+    std::vector<json> events;
+    for (std::string line; std::getline(in, line);) {
+        const json event = json::parse(line);
+        if (event["event"] == type) events.push_back(event);
+    }
+    return events;
+}
+
+// A solution's first line names the difficulty it was found at.
+int SolutionDifficulty(const std::string& solution) {
+    const std::string prefix = "# difficulty: ";
+    return std::stoi(solution.substr(prefix.size(), solution.find('\n') - prefix.size()));
+}
+
+bool PanelShown(const json& dump, const std::string& panel) {
+    const json& panels = dump["panels"];
+    return std::find(panels.begin(), panels.end(), panel) != panels.end();
+}
+
+const json& Fields(const json& dump, const std::string& object, const std::string& type) {
+    for (const json& entry : dump["objects"])
+        if (entry["path"] == object)
+            for (const json& component : entry["components"])
+                if (component["type"] == type) return component["fields"];
+    throw std::runtime_error("no " + type + " on " + object);
+}
+
+std::string GradeOfLevel1(double timeLeft) {
+    return timeLeft >= 33 ? "A" : timeLeft >= 3 ? "B" : timeLeft > 0 ? "C" : "F";
+}
+
+// One level run in its own data folder, with the stored difficulty set first and telemetry
+// going to a loopback endpoint.
+class LevelRun {
+public:
+    explicit LevelRun(int difficulty = 1) {
+        dir.Write("c.toml", "[telemetry]\nendpoint = \"" + server.Url("/exec") + "\"\n");
+        const RunResult set = RunDeflect(
+            {"settings", "set", "Difficulty", "int", std::to_string(difficulty), "--data", Data()});
+        EXPECT_EQ(set.exitCode, 0) << set.err;
+    }
+    RunResult Run(std::vector<std::string> args, const std::string& script, double seconds) {
+        dir.Write("s.txt", script);
+        args.insert(args.end(),
+                    {"--headless", "--config", (dir / "c.toml").string(), "--data", Data(),
+                     "--script", (dir / "s.txt").string(), "--seconds", std::to_string(seconds),
+                     "--dump", (dir / "end.json").string(), "--trace", Trace().string()});
+        return RunDeflect(args);
+    }
+    std::string Data() const { return (dir / "data").string(); }
+    std::filesystem::path Trace() const { return dir / "t.jsonl"; }
+    std::string DumpLine(double at, const std::string& name) const {
+        return "at " + std::to_string(at) + " dump " + (dir / name).string() + "\n";
+    }
+    json Setting(const std::string& key) const {
+        return dir.ReadJson("end.json")["settings"].value(key, json());
+    }
+    std::vector<std::string> Bodies() const {
+        std::vector<std::string> bodies;
+        for (const RecordedRequest& request : server.Requests()) bodies.push_back(request.body);
+        return bodies;
+    }
+
+    HttpTestServer server;
+    ScratchDir dir;
+};
+
+TEST(LevelRuns, TheScriptedSolutionClearsLevel1AndRecordsTheClear) {
+    const std::string solution = ReadText(kScenes / "solutions" / "Level_1.script");
+    LevelRun first(SolutionDifficulty(solution));
+    ASSERT_EQ(first.Run({"--scene", "Level_1"}, solution, 8).exitCode, 0);
+    const auto clears = TraceEvents(first.Trace(), "clear");
+    ASSERT_EQ(clears.size(), 1u) << "the solution clears the level";
+    const double clearedAt = clears[0]["realTime"];
+    const std::string grade = GradeOfLevel1(clears[0]["timeLeft"]);
+
+    // The same run again, looking at the panels around the clear.
+    LevelRun run(SolutionDifficulty(solution));
+    const std::string script = solution + run.DumpLine(clearedAt + 0.45, "before.json") +
+                               run.DumpLine(clearedAt + 0.55, "after.json");
+    const RunResult result = run.Run({"--scene", "Level_1"}, script, clearedAt + 3);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(PanelShown(run.dir.ReadJson("before.json"), "PanelClear"));
+    EXPECT_TRUE(PanelShown(run.dir.ReadJson("after.json"), "PanelClear"));
+
+    std::string record = run.Setting("SaveData")["string"];
+    std::string expected = "_1:" + grade;
+    for (int k = 2; k <= 30; ++k) expected += "_" + std::to_string(k) + ":F";
+    EXPECT_EQ(record.substr(record.find('_')), expected);
+    const std::string log = run.Setting("PlayLogs")["string"];
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("] Level 1, Grade " + grade + ", "), std::string::npos) << log;
+    EXPECT_EQ(run.Setting("TheNumberOfPlayLogs"), json({{"int", 1}}));
+    EXPECT_EQ(run.Setting("TheCountOfClear"), json({{"int", 1}}));
+    EXPECT_EQ(run.Setting("InterstitialAdCount"), json({{"float", 1}}));
+    EXPECT_EQ(run.Bodies(), std::vector<std::string>{"comColumn=6&comRow=1"})
+        << "the clear tally's post and nothing else";
+}
+
+TEST(LevelRuns, ANeedleDestroysTheBallAndTheDeathPanelFollows) {
+    LevelRun first;
+    ASSERT_EQ(first.Run({"--scene", "Level_1"}, "", 5).exitCode, 0);
+    const auto deaths = TraceEvents(first.Trace(), "death");
+    ASSERT_EQ(deaths.size(), 1u) << "no drag: the ball falls onto the needles";
+    const double diedAt = deaths[0]["realTime"];
+
+    LevelRun run;
+    const std::string script =
+        run.DumpLine(diedAt + 0.45, "before.json") + run.DumpLine(diedAt + 0.55, "after.json");
+    ASSERT_EQ(run.Run({"--scene", "Level_1"}, script, diedAt + 2).exitCode, 0);
+    EXPECT_FALSE(PanelShown(run.dir.ReadJson("before.json"), "PanelDeath"));
+    EXPECT_TRUE(PanelShown(run.dir.ReadJson("after.json"), "PanelDeath"));
+    const auto entered = TraceEvents(run.Trace(), "trigger-enter");
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(entered.back()["b"], "NeedleFloor");
+    EXPECT_EQ(run.Bodies(), std::vector<std::string>{"comColumn=7&comRow=1"});
+    EXPECT_EQ(run.Setting("WhetherUserPlayedMoreThanOnce"), json({{"bool", true}}));
+    EXPECT_TRUE(run.Setting("InterstitialAdCount").is_null()) << "a basic level adds nothing";
+}
+
+// Level_4 without its time item: one second of play, over before the ball reaches the needles.
+json Level4WithoutTheTimeItem() {
+    json scene = json::parse(ReadText(kScenes / "Level_4.json"));
+    auto& objects = scene["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const json& o) { return o["name"] == "ItemAddThreeSeconds"; }),
+                  objects.end());
+    return scene;
+}
+
+TEST(LevelRuns, TheTimeRunningOutDestroysTheBallOnceAndUnlocksTheAchievementOnce) {
+    LevelRun run;
+    run.dir.Write("Level_4.json", Level4WithoutTheTimeItem().dump());
+    const RunResult result = run.Run(
+        {"--scene-file", (run.dir / "Level_4.json").string(), "--platform", "android"}, "", 6);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto deaths = TraceEvents(run.Trace(), "death");
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_TRUE(TraceEvents(run.Trace(), "trigger-enter").empty()) << "no needle involved";
+    const json dump = run.dir.ReadJson("end.json");
+    EXPECT_EQ(dump["services"],
+              json::array({{{"op", "UnlockAchievement"}, {"id", "achievement_time_out"}}}));
+    EXPECT_EQ(Fields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 1);
+    EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
+    EXPECT_EQ(run.Bodies(), std::vector<std::string>{"comColumn=7&comRow=4"});
+}
+
+// Level_3 with a traffic light over the needles where the ball dies, one rebound short of red.
+json Level3WithATrafficLight() {
+    json scene = json::parse(ReadText(kScenes / "Level_3.json"));
+    scene["objects"].push_back(
+        {{"name", "TrafficArea"},
+         {"position", {3, 0}},
+         {"components",
+          {{{"type", "Sprite"}},
+           {{"type", "TrafficArea"},
+            {"startColorNumber", 2},
+            {"collisionAreaForRedReference", "@TrafficArea/CollisionAreaForRedReference"}}}},
+         {"children",
+          {{{"name", "CollisionAreaForRedReference"},
+            {"tag", "TrafficArea"},
+            {"position", {0, -4}},
+            {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 2}}}}}}}}});
+    return scene;
+}
+
+TEST(LevelRuns, ATrafficLightTurningRedOverTheDestroyedBallDestroysItAgain) {
+    LevelRun first;
+    first.dir.Write("Level_3.json", Level3WithATrafficLight().dump());
+    const std::string scene = (first.dir / "Level_3.json").string();
+    ASSERT_EQ(first.Run({"--scene-file", scene}, "", 4).exitCode, 0);
+    const auto deaths = TraceEvents(first.Trace(), "death");
+    ASSERT_EQ(deaths.size(), 1u);
+    const double diedAt = deaths[0]["realTime"];
+
+    // A press and release without movement lays a plate on the ball itself: a rebound at rest,
+    // and the light turns red over the ball. It comes before the death panel covers the screen.
+    LevelRun run;
+    run.dir.Write("Level_3.json", Level3WithATrafficLight().dump());
+    const double pressAt = diedAt + 0.2;
+    const std::string script = "at " + std::to_string(pressAt) + " press 640 360\nat " +
+                               std::to_string(pressAt + 0.05) + " release\n";
+    ASSERT_EQ(run.Run({"--scene-file", (run.dir / "Level_3.json").string()}, script, pressAt + 2)
+                  .exitCode,
+              0);
+    const auto both = TraceEvents(run.Trace(), "death");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_GT(both[1]["realTime"].get<double>(), pressAt);
+    const json dump = run.dir.ReadJson("end.json");
+    EXPECT_EQ(Fields(dump, "Player", "Player")["timesOfBounced"], 1);
+    EXPECT_EQ(Fields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 2);
+    EXPECT_EQ(run.Bodies(),
+              (std::vector<std::string>{"comColumn=7&comRow=3", "comColumn=7&comRow=3"}));
+    EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
+}
+
+class Solutions : public ::testing::TestWithParam<int> {};
+
+TEST_P(Solutions, ClearTheirLevel) {
+    const std::string level = "Level_" + std::to_string(GetParam());
+    const std::string solution = ReadText(kScenes / "solutions" / (level + ".script"));
+    LevelRun run(SolutionDifficulty(solution));
+    ASSERT_EQ(run.Run({"--scene", level}, solution, 30).exitCode, 0);
+    EXPECT_EQ(TraceEvents(run.Trace(), "clear").size(), 1u) << level;
+    EXPECT_TRUE(TraceEvents(run.Trace(), "death").empty()) << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Solutions, ::testing::Range(1, 31));
+
+}  // namespace
+}  // namespace deflect::testing
