@@ -15,7 +15,12 @@
 #include "platform/headless/state_dump.h"
 #include "platform/headless/trace_file.h"
 #include "platform/log.h"
+#include "platform/run_services.h"
 #include "platform/scene_loader.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/frame_surface.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/window_loop.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "platform/trace.h"
 
@@ -57,6 +62,16 @@ void LoadFirstScene(Engine& engine, const RunOptions& options) {
         engine.LoadScene(options.sceneName.empty() ? std::string(kFirstScene) : options.sceneName);
 }
 
+std::unique_ptr<RunServices> StartServices(Engine& engine) {
+    try {
+        return std::make_unique<RunServices>(engine);
+    } catch (const ConfigError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw RunError(error.what());
+    }
+}
+
 std::optional<TraceFile> OpenTrace(Engine& engine, const std::filesystem::path& file) {
     if (file.empty()) return std::nullopt;
     try {
@@ -69,15 +84,37 @@ std::optional<TraceFile> OpenTrace(Engine& engine, const std::filesystem::path& 
 }
 
 void WriteOutputs(Engine& engine, const RunOptions& options) {
-    if (!options.screenshotFile.empty())
-        Log::Write(fmt::format("screenshot {} not written: screenshots need the renderer",
-                               options.screenshotFile.string()));
-    if (options.dumpFile.empty()) return;
     try {
-        WriteStateDump(engine, options.dumpFile);
+        if (!options.dumpFile.empty()) WriteStateDump(engine, options.dumpFile);
+        if (!options.screenshotFile.empty()) WriteScreenshot(engine, options.screenshotFile);
     } catch (const std::runtime_error& error) {
         throw RunError(error.what());
     }
+}
+
+// A windowed run stops where a headless one would: after --seconds, or a second past the script.
+std::optional<double> WindowStopTime(const RunOptions& options, const Script* script) {
+    if (options.seconds) return options.seconds;
+    if (script && !script->lines.empty()) return script->EndTime() + 1;
+    return std::nullopt;
+}
+
+// In the window when there is one, with sound; else headless on the virtual clock.
+void RunFrames(Engine& engine, const RunOptions& options, Window* window, ScriptRunner* runner,
+               const Script* script) {
+    if (!window) {
+        HeadlessRunner(engine, runner).Run(HeadlessRunner::FrameCount(options.seconds, script));
+        return;
+    }
+    const Config::Audio& levels = engine.config().audio;
+    const std::unique_ptr<Audio> audio = Audio::Open({levels.volume, levels.musicVolume});
+    WindowLoop loop;
+    loop.stopAt = WindowStopTime(options, script);
+    loop.script = runner;
+    loop.afterFrame = [&engine, &audio] {
+        if (audio) audio->AfterFrame(engine);
+    };
+    loop.Run(engine, *window);
 }
 
 int Run(const RunOptions& options, std::ostream& err) {
@@ -91,17 +128,25 @@ int Run(const RunOptions& options, std::ostream& err) {
     if (!options.scriptFile.empty()) script = ReadScriptFile(options.scriptFile);
     const std::unique_ptr<SqliteSettingsStore> settings = OpenSettings(options.dataDir);
     const uint64_t seed = Seed(options);
+    // Opened once the inputs are known to be good, so a bad argument flashes no window.
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        window = Window::Open("deflect");
+        if (!window) err << "deflect: no display available; running headless\n";
+    }
 
     Engine engine({FindDataRoot(RunningExecutable()), seed, config, options.dataDir}, *settings);
     if (options.clock) engine.clock().Fix(*options.clock, engine.time().realtimeSinceStartup);
     std::optional<TraceFile> trace = OpenTrace(engine, options.traceFile);
     Trace::Emit("start", {{"seed", seed}, {"platform", config.platform}});
+    // Outlives the dump; at exit it gives posts in flight a bounded time.
+    const std::unique_ptr<RunServices> services = StartServices(engine);
 
     LoadFirstScene(engine, options);
     std::optional<ScriptRunner> scriptRunner;
     if (script) scriptRunner.emplace(engine, *script);
-    HeadlessRunner runner(engine, scriptRunner ? &*scriptRunner : nullptr);
-    runner.Run(HeadlessRunner::FrameCount(options.seconds, script ? &*script : nullptr));
+    RunFrames(engine, options, window.get(), scriptRunner ? &*scriptRunner : nullptr,
+              script ? &*script : nullptr);
     WriteOutputs(engine, options);
     return 0;
 }
@@ -109,7 +154,6 @@ int Run(const RunOptions& options, std::ostream& err) {
 }  // namespace
 
 int RunGame(const RunOptions& options, std::ostream& err) {
-    if (!options.headless) err << "deflect: no display available; running headless\n";
     try {
         return Run(options, err);
     } catch (const SceneError& error) {

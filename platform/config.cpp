@@ -17,7 +17,7 @@ using Choices = std::vector<std::string_view>;
 using Reader = std::function<std::string(const toml::node&, Config&)>;
 
 struct ConfigKey {
-    std::string_view path;  // "table.key", or "key" at the top
+    std::string path;  // "table.key", or "key" at the top
     Reader read;
 };
 
@@ -42,16 +42,27 @@ std::string ReadValue(const toml::node& node, double& out, const Choices&) {
     return {};
 }
 
+// A console resource id, one key per name the defaults know.
+ConfigKey IdKey(const std::string& name) {
+    return {"services.ids." + name, [name](const toml::node& node, Config& config) {
+                std::string id;
+                if (std::string wrong = ReadValue(node, id, {}); !wrong.empty()) return wrong;
+                if (id.size() != 18) return fmt::format("'{}' is not 18 characters long", id);
+                config.services.ids[name] = std::move(id);
+                return std::string();
+            }};
+}
+
 template <class T>
 ConfigKey Key(std::string_view path, T Config::*field, Choices choices = {}) {
-    return {path, [field, choices](const toml::node& node, Config& config) {
+    return {std::string(path), [field, choices](const toml::node& node, Config& config) {
                 return ReadValue(node, config.*field, choices);
             }};
 }
 
 template <class Group, class T>
 ConfigKey Key(std::string_view path, Group Config::*group, T Group::*field, Choices choices = {}) {
-    return {path, [group, field, choices](const toml::node& node, Config& config) {
+    return {std::string(path), [group, field, choices](const toml::node& node, Config& config) {
                 return ReadValue(node, config.*group.*field, choices);
             }};
 }
@@ -59,18 +70,31 @@ ConfigKey Key(std::string_view path, Group Config::*group, T Group::*field, Choi
 // Every key the file may hold. A new key is one line here and a member in Config.
 const std::vector<ConfigKey>& Keys() {
     using C = Config;
-    static const std::vector<ConfigKey> keys = {
-        Key("platform", &C::platform, {"desktop", "android"}),
-        Key("culture", &C::culture),
-        Key("telemetry.endpoint", &C::telemetry, &C::Telemetry::endpoint),
-        Key("ads.interstitial_seconds", &C::ads, &C::Ads::interstitialSeconds),
-        Key("ads.rewarded_outcome", &C::ads, &C::Ads::rewardedOutcome,
-            {"reward", "close", "fail-show", "fail-load"}),
-        Key("services.signin", &C::services, &C::Services::signin,
-            {"success", "cancel", "failure"}),
-        Key("services.leaderboard_seed", &C::services, &C::Services::leaderboardSeed),
-        Key("debug.controls", &C::debug, &C::Debug::controls),
-    };
+    static const std::vector<ConfigKey> keys = [] {
+        std::vector<ConfigKey> keys = {
+            Key("platform", &C::platform, {"desktop", "android"}),
+            Key("culture", &C::culture),
+            Key("telemetry.endpoint", &C::telemetry, &C::Telemetry::endpoint),
+            Key("ads.interstitial_seconds", &C::ads, &C::Ads::interstitialSeconds),
+            Key("ads.rewarded_outcome", &C::ads, &C::Ads::rewardedOutcome,
+                {"reward", "close", "fail-show", "fail-load"}),
+            Key("ads.banner_test_unit", &C::ads, &C::Ads::bannerTestUnit),
+            Key("ads.interstitial_test_unit", &C::ads, &C::Ads::interstitialTestUnit),
+            Key("ads.rewarded_test_unit", &C::ads, &C::Ads::rewardedTestUnit),
+            Key("ads.banner_unit", &C::ads, &C::Ads::bannerUnit),
+            Key("ads.interstitial_unit", &C::ads, &C::Ads::interstitialUnit),
+            Key("ads.rewarded_unit", &C::ads, &C::Ads::rewardedUnit),
+            Key("ads.test_device_id", &C::ads, &C::Ads::testDeviceId),
+            Key("services.signin", &C::services, &C::Services::signin,
+                {"success", "cancel", "failure"}),
+            Key("services.leaderboard_seed", &C::services, &C::Services::leaderboardSeed),
+            Key("audio.volume", &C::audio, &C::Audio::volume),
+            Key("audio.music_volume", &C::audio, &C::Audio::musicVolume),
+            Key("debug.controls", &C::debug, &C::Debug::controls),
+        };
+        for (const auto& [name, id] : Config().services.ids) keys.push_back(IdKey(name));
+        return keys;
+    }();
     return keys;
 }
 

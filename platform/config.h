@@ -3,6 +3,8 @@
 // and knobs of the services. No address or id is written in code; each has a default here.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,12 +22,46 @@ struct Config {
     struct Ads {
         double interstitialSeconds = 3;
         std::string rewardedOutcome = "reward";  // reward | close | fail-show | fail-load
+        // The ads SDK's published test units, then the game's own (empty: no such unit).
+        std::string bannerTestUnit = "ca-app-pub-3940256099942544/6300978111";
+        std::string interstitialTestUnit = "ca-app-pub-3940256099942544/1033173712";
+        std::string rewardedTestUnit = "ca-app-pub-3940256099942544/5224354917";
+        std::string bannerUnit;
+        std::string interstitialUnit;
+        std::string rewardedUnit;
+        std::string testDeviceId = "0123456789ABCDEF";  // 16 upper-case hexadecimal digits
     } ads;
 
     struct Services {
         std::string signin = "success";  // success | cancel | failure
         std::string leaderboardSeed;     // JSON file of other players' scores
+        // The console's resource id of each achievement and leaderboard, by the name the game
+        // knows it by: 18 characters, all sharing one 16-character prefix.
+        std::map<std::string, std::string, std::less<>> ids = {
+            {"achievement_breakthrough", "CgkIkP3v4dQLEAIQAQ"},
+            {"achievement_survival_eternal", "CgkIkP3v4dQLEAIQAg"},
+            {"achievement_survival_immortal", "CgkIkP3v4dQLEAIQAw"},
+            {"achievement_time_out", "CgkIkP3v4dQLEAIQBA"},
+            {"achievement_first_rebound", "CgkIkP3v4dQLEAIQBQ"},
+            {"achievement_astronaut", "CgkIkP3v4dQLEAIQBg"},
+            {"leaderboard_global_ranking", "CgkIkP3v4dQLEAIQBw"},
+            {"achievement_decent", "CgkIkP3v4dQLEAIQCA"},
+            {"achievement_physicist", "CgkIkP3v4dQLEAIQCQ"},
+            {"achievement_patience", "CgkIkP3v4dQLEAIQCg"},
+            {"achievement_survival_expert", "CgkIkP3v4dQLEAIQCw"},
+            {"achievement_conqueror_of_the_first_part", "CgkIkP3v4dQLEAIQDA"},
+            {"achievement_niche", "CgkIkP3v4dQLEAIQDQ"},
+            {"achievement_calmness", "CgkIkP3v4dQLEAIQDg"},
+            {"achievement_elaboration", "CgkIkP3v4dQLEAIQDw"},
+            {"achievement_nice_timing", "CgkIkP3v4dQLEAIQEA"},
+            {"achievement_survival_apprentice", "CgkIkP3v4dQLEAIQEQ"},
+        };
     } services;
+
+    struct Audio {
+        double volume = 0.8;       // every sound, 0 to 1
+        double musicVolume = 0.8;  // the background music, on top of volume
+    } audio;
 
     struct Debug {
         bool controls = false;
