@@ -8,6 +8,7 @@
 
 #include "platform/config.h"
 #include "platform/data_root.h"
+#include "platform/emulated/emulated_ads.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/headless/script.h"
@@ -62,9 +63,9 @@ void LoadFirstScene(Engine& engine, const RunOptions& options) {
         engine.LoadScene(options.sceneName.empty() ? std::string(kFirstScene) : options.sceneName);
 }
 
-std::unique_ptr<RunServices> StartServices(Engine& engine) {
+std::unique_ptr<RunServices> StartServices(Engine& engine, bool windowed) {
     try {
-        return std::make_unique<RunServices>(engine);
+        return std::make_unique<RunServices>(engine, windowed);
     } catch (const ConfigError&) {
         throw;
     } catch (const std::runtime_error& error) {
@@ -140,11 +141,16 @@ int Run(const RunOptions& options, std::ostream& err) {
     std::optional<TraceFile> trace = OpenTrace(engine, options.traceFile);
     Trace::Emit("start", {{"seed", seed}, {"platform", config.platform}});
     // Outlives the dump; at exit it gives posts in flight a bounded time.
-    const std::unique_ptr<RunServices> services = StartServices(engine);
+    const std::unique_ptr<RunServices> services = StartServices(engine, window != nullptr);
 
     LoadFirstScene(engine, options);
     std::optional<ScriptRunner> scriptRunner;
-    if (script) scriptRunner.emplace(engine, *script);
+    if (script) {
+        scriptRunner.emplace(engine, *script);
+        scriptRunner->adHook = [&ads = services->ads()](std::string_view outcome) {
+            return ads.EndShownAd(outcome);
+        };
+    }
     RunFrames(engine, options, window.get(), scriptRunner ? &*scriptRunner : nullptr,
               script ? &*script : nullptr);
     WriteOutputs(engine, options);

@@ -1,6 +1,8 @@
 #include "platform/run_services.h"
 
+#include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
+#include "platform/emulated/emulated_review.h"
 #include "platform/engine.h"
 #include "platform/headless/dump_sections.h"
 #include "platform/http/curl_http_client.h"
@@ -16,16 +18,17 @@ RunServices*& CurrentServices() {
 
 }  // namespace
 
-RunServices::RunServices(Engine& engine) : engine_(engine) {
+RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     gameServices_ = std::make_unique<EmulatedGameServices>(
-        engine.config(), engine.dataDir(), answers_, [&engine] { return engine.Now(); });
+        engine.config(), engine.dataDir(), answers_, calls_, [&engine] { return engine.Now(); });
+    ads_ = std::make_unique<EmulatedAds>(engine, answers_, calls_, EmulatedAds::Options{windowed});
+    review_ = std::make_unique<EmulatedReview>(engine, answers_, calls_);
     http_ = std::make_unique<CurlHttpClient>(answers_);
     telemetry_ =
         std::make_unique<TelemetryPoster>(engine.config().telemetry.endpoint, *http_, answers_);
 
     engine.onFrameStart = [this] { DeliverAnswers(); };
-    DumpSections::Add("services",
-                      [this](Engine&) { return nlohmann::json(gameServices_->Calls()); });
+    DumpSections::Add("services", [this](Engine&) { return nlohmann::json(calls_.List()); });
     DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
     previous_ = std::exchange(CurrentServices(), this);
 }

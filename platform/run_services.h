@@ -1,17 +1,21 @@
 #pragma once
-// The phone services of one game run: the game-services client (emulated), the HTTP client and
-// the telemetry poster, with the queue that hands their answers to the frame thread. The app
+// The phone services of one game run: the emulated game-services client, ads and review, the
+// HTTP client and the telemetry poster, with the queue that hands their answers to the frame
+// thread. The app
 // makes one per run, after the engine and ended before it; game code reaches it through
 // Current(). It fills the dump's "services" and "telemetry" lists.
 
 #include <memory>
 
+#include "platform/emulated/service_calls.h"
 #include "platform/frame_queue.h"
 
 namespace deflect {
 
 class Engine;
+class EmulatedAds;
 class EmulatedGameServices;
+class EmulatedReview;
 class CurlHttpClient;
 class GameServices;
 class HttpClient;
@@ -21,7 +25,8 @@ class RunServices {
 public:
     // Throws ConfigError for an unreadable leaderboard seed, std::runtime_error for an unusable
     // emulated cloud file.
-    explicit RunServices(Engine& engine);
+    // windowed: ads end by themselves, as no script is there to end them.
+    explicit RunServices(Engine& engine, bool windowed = false);
     // Bounded: see Shutdown.
     ~RunServices();
     RunServices(const RunServices&) = delete;
@@ -32,6 +37,8 @@ public:
 
     GameServices& gameServices();
     EmulatedGameServices& emulatedGameServices() { return *gameServices_; }
+    EmulatedAds& ads() { return *ads_; }
+    EmulatedReview& review() { return *review_; }
     HttpClient& http();
     TelemetryPoster& telemetry() { return *telemetry_; }
     FrameQueue& answers() { return answers_; }
@@ -45,7 +52,10 @@ public:
 private:
     Engine& engine_;
     FrameQueue answers_;
+    ServiceCalls calls_;
     std::unique_ptr<EmulatedGameServices> gameServices_;
+    std::unique_ptr<EmulatedAds> ads_;
+    std::unique_ptr<EmulatedReview> review_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<TelemetryPoster> telemetry_;
     RunServices* previous_ = nullptr;

@@ -30,11 +30,12 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 
 EmulatedGameServices::EmulatedGameServices(const Config& config,
                                            const std::filesystem::path& dataDir,
-                                           FrameQueue& answers, Clock now)
+                                           FrameQueue& answers, ServiceCalls& calls, Clock now)
     : available_(config.platform == "android"),
       signInAnswer_(SignInAnswer(config.services.signin)),
       answers_(answers),
-      now_(std::move(now)) {
+      now_(std::move(now)),
+      calls_(calls) {
     for (const auto& [name, id] : config.services.ids) names_[id] = name;
     if (!available_) return;
     if (!config.services.leaderboardSeed.empty())
@@ -49,10 +50,7 @@ EmulatedGameServices::~EmulatedGameServices() = default;
 // --- bookkeeping
 // ----------------------------------------------------------------------------------
 
-void EmulatedGameServices::Record(json call) {
-    Trace::Emit("service", call);
-    calls_.push_back(std::move(call));
-}
+void EmulatedGameServices::Record(json call) { calls_.Record(std::move(call)); }
 
 std::string EmulatedGameServices::NameOf(const std::string& id) const {
     const auto found = names_.find(id);

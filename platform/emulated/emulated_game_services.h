@@ -18,6 +18,7 @@
 #include "platform/config.h"
 #include "platform/emulated/leaderboard_pages.h"
 #include "platform/emulated/leaderboard_seed.h"
+#include "platform/emulated/service_calls.h"
 #include "platform/game_services.h"
 #include "platform/local_clock.h"
 
@@ -31,12 +32,13 @@ public:
     using Clock = std::function<LocalClock::LocalTime()>;
 
     // Throws ConfigError for an unreadable seed, std::runtime_error for an unusable cloud file.
+    // Calls are recorded in `calls`, which the run's other emulated services share.
     EmulatedGameServices(const Config& config, const std::filesystem::path& dataDir,
-                         FrameQueue& answers, Clock now);
+                         FrameQueue& answers, ServiceCalls& calls, Clock now);
     ~EmulatedGameServices() override;
 
     // Every call so far, in order: {"op": ..., arguments}.
-    const std::vector<nlohmann::json>& Calls() const { return calls_; }
+    const std::vector<nlohmann::json>& Calls() const { return calls_.List(); }
     bool SignedIn() const { return signedIn_; }
 
     // GameServices
@@ -97,7 +99,7 @@ private:
     bool active_ = false;
     bool signedIn_ = false;
     bool cloudFailureLogged_ = false;
-    std::vector<nlohmann::json> calls_;
+    ServiceCalls& calls_;
 };
 
 }  // namespace deflect

@@ -36,7 +36,8 @@ protected:
     EmulatedGameServices& Make(const Config& config) {
         client_.reset();
         client_ =
-            std::make_unique<EmulatedGameServices>(config, dir_, queue_, [this] { return now_; });
+            std::make_unique<EmulatedGameServices>(config, dir_, queue_, calls_,
+                                                   [this] { return now_; });
         return *client_;
     }
 
@@ -60,6 +61,7 @@ protected:
 
     std::filesystem::path dir_;
     FrameQueue queue_;
+    ServiceCalls calls_;
     LocalClock::LocalTime now_ = *LocalClock::ParseIso("2026-03-04T12:00:00");
     std::unique_ptr<EmulatedGameServices> client_;
 };
