@@ -3,6 +3,7 @@
 // and the telemetry endpoint.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -222,6 +223,92 @@ TEST(LevelRuns, ATrafficLightTurningRedOverTheDestroyedBallDestroysItAgain) {
     EXPECT_EQ(run.Bodies(),
               (std::vector<std::string>{"comColumn=7&comRow=3", "comColumn=7&comRow=3"}));
     EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
+}
+
+// Sixteen drags that keep the ball ahead of the chasing wall through four fragments with the
+// random draws of seed 1, then let it fall onto the needles.
+constexpr const char* kSurvivalRun =
+    "at 1.8833 drag 640 360 620 300\n"
+    "at 2.9333 drag 640 360 640 300\n"
+    "at 3.7833 drag 640 360 640 300\n"
+    "at 4.8000 drag 640 360 640 300\n"
+    "at 5.7833 drag 640 360 640 300\n"
+    "at 6.7333 drag 640 360 640 300\n"
+    "at 7.6500 drag 640 360 640 300\n"
+    "at 8.1667 drag 640 360 660 300\n"
+    "at 9.2834 drag 640 360 640 300\n"
+    "at 9.8334 drag 640 360 660 300\n"
+    "at 10.6834 drag 640 360 640 300\n"
+    "at 11.7667 drag 640 360 640 300\n"
+    "at 12.5834 drag 640 360 640 300\n"
+    "at 13.6001 drag 640 360 640 300\n"
+    "at 14.5834 drag 640 360 640 300\n"
+    "at 15.1001 drag 640 360 660 300\n";
+
+struct SurvivalRun {
+    std::vector<json> placed;
+    std::vector<json> bestWrites;
+    json dump;
+    float score;
+};
+
+SurvivalRun RunSurvival(LevelRun& run) {
+    const RunResult result = run.Run(
+        {"--scene", "SurvivalMode_0", "--platform", "android", "--seed", "1"}, kSurvivalRun, 25);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    SurvivalRun outcome{
+        TraceEvents(run.Trace(), "fragment-placed"), {}, run.dir.ReadJson("end.json"), 0};
+    for (const json& write : TraceEvents(run.Trace(), "setting"))
+        if (write["key"] == "BestSurvivalModeScore") outcome.bestWrites.push_back(write);
+    outcome.score = Fields(outcome.dump, "TextTimeLeft", "TimeLimit")["timelimit"];
+    EXPECT_EQ(TraceEvents(run.Trace(), "death").size(), 1u);
+    return outcome;
+}
+
+std::vector<json> Reports(const json& dump) {
+    std::vector<json> reports;
+    for (const json& call : dump["services"])
+        if (call["op"] == "SubmitScore") reports.push_back(call);
+    return reports;
+}
+
+TEST(SurvivalRuns, LayFragmentsAtTheSlotsAndStoreOnlyABeatenBest) {
+    LevelRun run;
+    const SurvivalRun first = RunSurvival(run);
+    ASSERT_GE(first.placed.size(), 3u);
+    for (size_t n = 0; n < first.placed.size(); ++n) {
+        EXPECT_EQ(first.placed[n]["slot"], n);
+        EXPECT_EQ(first.placed[n]["position"], json::array({30.0 * n - 160, -40, 0})) << n;
+        if (n > 0) {
+            EXPECT_NE(first.placed[n]["fragment"], first.placed[n - 1]["fragment"]) << n;
+        }
+    }
+    const int best = static_cast<int>(std::ceil(first.score));
+    ASSERT_GT(static_cast<float>(best), first.score) << "a score with a fraction, rounded up";
+    EXPECT_EQ(run.Setting("BestSurvivalModeScore"), json({{"int", best}}));
+    EXPECT_EQ(
+        Reports(first.dump),
+        json::array(
+            {{{"op", "SubmitScore"}, {"id", "leaderboard_global_ranking"}, {"score", best}}}));
+    EXPECT_EQ(run.Setting("InterstitialAdCount"), json({{"float", 2}}));
+
+    // The same run again does not beat the stored best: nothing stored, nothing reported.
+    const SurvivalRun again = RunSurvival(run);
+    EXPECT_EQ(again.score, first.score);
+    EXPECT_TRUE(again.bestWrites.empty());
+    EXPECT_TRUE(Reports(again.dump).empty());
+    EXPECT_EQ(run.Setting("InterstitialAdCount"), json({{"float", 4}}));
+
+    // A lower best stored before the run is beaten.
+    ASSERT_EQ(RunDeflect({"settings", "set", "BestSurvivalModeScore", "int",
+                          std::to_string(best - 1), "--data", run.Data()})
+                  .exitCode,
+              0);
+    const SurvivalRun beaten = RunSurvival(run);
+    EXPECT_EQ(beaten.bestWrites.size(), 1u);
+    EXPECT_EQ(run.Setting("BestSurvivalModeScore"), json({{"int", best}}));
+    EXPECT_EQ(Reports(beaten.dump).size(), 1u);
+    EXPECT_TRUE(run.Bodies().empty()) << "survival deaths post no telemetry";
 }
 
 class Solutions : public ::testing::TestWithParam<int> {};
