@@ -152,10 +152,9 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroyed_) return;
-    const bool wasActive = object.ActiveInHierarchy();
     object.destroyed_ = true;
+    object.RefreshActive();
     for (GameObject* child : object.children_) Destroy(*child);
-    if (wasActive) OnObjectDeactivated(object);
     contacts_->Forget(object);
     // The object stays allocated until its scene unloads, so references to it stay valid and
     // simply find it inactive.
@@ -182,6 +181,7 @@ std::vector<GameObject*> Engine::Objects() const {
 
 void Engine::OnObjectActivated(GameObject& object) {
     if (loading_) return;
+    firstFrameDue_ = true;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (!component.created) {
@@ -252,6 +252,7 @@ void Engine::ForEachActiveComponent(Call call) {
 
 void Engine::CallCreate() {
     if (!std::exchange(createDue_, false)) return;
+    firstFrameDue_ = true;
     ForEachActiveComponent([](Component& component) {
         if (component.created) return;
         component.created = true;
@@ -260,6 +261,7 @@ void Engine::CallCreate() {
 }
 
 void Engine::CallFirstFrame() {
+    if (!std::exchange(firstFrameDue_, false)) return;
     ForEachActiveComponent([](Component& component) {
         if (component.started || !component.created) return;
         component.started = true;

@@ -133,6 +133,7 @@ private:
     std::vector<RunningSequence> sequences_;
     std::shared_ptr<SceneLoad> pendingLoad_;
     bool createDue_ = false;
+    bool firstFrameDue_ = false;  // some active component may still await its first frame
     bool loading_ = false;
 };
 

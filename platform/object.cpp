@@ -25,31 +25,22 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* at = this; at; at = at->parent_)
-        if (!at->activeSelf_ || at->destroyed_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    const bool isActive = ActiveInHierarchy();
-    if (!wasActive && isActive) OnBecameActive();
-    if (wasActive && !isActive) OnBecameInactive();
+    RefreshActive();
 }
 
-void GameObject::OnBecameActive() {
-    engine_->OnObjectActivated(*this);
-    for (GameObject* child : children_)
-        if (child->activeSelf_) child->OnBecameActive();
-}
-
-void GameObject::OnBecameInactive() {
-    engine_->OnObjectDeactivated(*this);
-    for (GameObject* child : children_)
-        if (child->activeSelf_) child->OnBecameInactive();
+// Kept up to date on every change, since the engine asks for it for every component and phase.
+void GameObject::RefreshActive() {
+    const bool active = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    if (active)
+        engine_->OnObjectActivated(*this);
+    else
+        engine_->OnObjectDeactivated(*this);
+    for (GameObject* child : children_) child->RefreshActive();
 }
 
 void GameObject::SetParent(GameObject* parent) {
@@ -57,6 +48,7 @@ void GameObject::SetParent(GameObject* parent) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     TouchTransform();
+    RefreshActive();
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {

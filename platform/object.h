@@ -29,7 +29,7 @@ public:
     std::string Path() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool Destroyed() const { return destroyed_; }
 
@@ -70,8 +70,7 @@ public:
 
 private:
     friend class Engine;
-    void OnBecameActive();
-    void OnBecameInactive();
+    void RefreshActive();
     void TouchTransform();
 
     Engine* engine_;
@@ -79,6 +78,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

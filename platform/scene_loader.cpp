@@ -1,6 +1,8 @@
 #include "platform/scene_loader.h"
 
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <functional>
 #include <limits>
 #include <set>
@@ -34,10 +36,12 @@ struct Where {
 }
 
 json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(fmt::format("{}: cannot read the file", file.string()));
+    // Parsing from memory is several times faster than from the stream.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return json::parse(in);
+        return json::parse(text);
     } catch (const json::parse_error& error) {
         throw SceneError(fmt::format("{}: broken JSON: {}", file.string(), error.what()));
     }
@@ -60,21 +64,38 @@ void MergeComponents(json& into, const json& overrides, const Where& where) {
     }
 }
 
-json ExpandObject(const json& entry, const std::filesystem::path& file,
-                  const std::filesystem::path& prefabDir, int depth);
+// Each prefab is read and expanded once per scene file, however often the scene uses it.
+struct Prefabs {
+    std::filesystem::path dir;
+    std::map<std::string, json, std::less<>> expanded;
+};
 
-json ExpandPrefab(const json& entry, const std::filesystem::path& file,
-                  const std::filesystem::path& prefabDir, int depth) {
-    const Where where{file.string(), entry.value("name", ""), "", ""};
+// Expands in place: an object without prefabs is moved through, not copied.
+void ExpandObject(json& entry, const std::filesystem::path& file, Prefabs& prefabs, int depth);
+
+const json& ExpandedPrefab(const std::string& name, Prefabs& prefabs, int depth) {
+    if (const auto found = prefabs.expanded.find(name); found != prefabs.expanded.end())
+        return found->second;
+    const std::filesystem::path prefabFile = prefabs.dir / (name + ".json");
+    json expanded = ReadJson(prefabFile);
+    ExpandObject(expanded, prefabFile, prefabs, depth + 1);
+    return prefabs.expanded.emplace(name, std::move(expanded)).first->second;
+}
+
+json ExpandPrefab(const json& entry, const std::filesystem::path& file, Prefabs& prefabs,
+                  int depth) {
+    const auto name = entry.find("name");
+    const Where where{file.string(),
+                      name != entry.end() && name->is_string() ? name->get<std::string>() : "",
+                      "", ""};
     if (!entry["prefab"].is_string()) Fail(where, "'prefab' must be a prefab name");
     if (depth > kMaxPrefabDepth) Fail(where, "prefabs nested too deeply");
     const std::string prefabName = entry["prefab"];
     if (prefabName.find('/') != std::string::npos || prefabName.find("..") != std::string::npos)
         Fail(where, fmt::format("bad prefab name '{}'", prefabName));
-    const std::filesystem::path prefabFile = prefabDir / (prefabName + ".json");
     json result;
     try {
-        result = ExpandObject(ReadJson(prefabFile), prefabFile, prefabDir, depth + 1);
+        result = ExpandedPrefab(prefabName, prefabs, depth);
     } catch (const SceneError& error) {
         Fail(where, fmt::format("prefab '{}': {}", prefabName, error.what()));
     }
@@ -83,8 +104,10 @@ json ExpandPrefab(const json& entry, const std::filesystem::path& file,
         if (key == "components") {
             MergeComponents(result["components"], value, where);
         } else if (key == "children") {
-            for (const json& child : value)
-                result["children"].push_back(ExpandObject(child, file, prefabDir, depth));
+            for (const json& child : value) {
+                result["children"].push_back(child);
+                ExpandObject(result["children"].back(), file, prefabs, depth);
+            }
         } else {
             result[key] = value;
         }
@@ -92,18 +115,14 @@ json ExpandPrefab(const json& entry, const std::filesystem::path& file,
     return result;
 }
 
-json ExpandObject(const json& entry, const std::filesystem::path& file,
-                  const std::filesystem::path& prefabDir, int depth) {
+void ExpandObject(json& entry, const std::filesystem::path& file, Prefabs& prefabs, int depth) {
     if (!entry.is_object()) Fail({file.string()}, "each object must be a JSON object");
-    if (entry.contains("prefab")) return ExpandPrefab(entry, file, prefabDir, depth);
-    json result = entry;
-    if (result.contains("children")) {
-        json children = json::array();
-        for (const json& child : result["children"])
-            children.push_back(ExpandObject(child, file, prefabDir, depth));
-        result["children"] = std::move(children);
+    if (entry.contains("prefab")) {
+        entry = ExpandPrefab(entry, file, prefabs, depth);
+        return;
     }
-    return result;
+    if (const auto children = entry.find("children"); children != entry.end())
+        for (json& child : *children) ExpandObject(child, file, prefabs, depth);
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -363,7 +382,7 @@ private:
 }  // namespace
 
 SceneData ReadSceneFile(const std::filesystem::path& file, const std::filesystem::path& prefabDir) {
-    const json document = ReadJson(file);
+    json document = ReadJson(file);
     const Where where{file.string()};
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
         Fail(where, "a scene is a JSON object with an \"objects\" list");
@@ -372,9 +391,9 @@ SceneData ReadSceneFile(const std::filesystem::path& file, const std::filesystem
     data.name = document.contains("name") && document["name"].is_string()
                     ? document["name"].get<std::string>()
                     : file.stem().string();
-    data.objects = json::array();
-    for (const json& entry : document["objects"])
-        data.objects.push_back(ExpandObject(entry, file, prefabDir, 0));
+    data.objects = std::move(document["objects"]);
+    Prefabs prefabs{prefabDir, {}};
+    for (json& entry : data.objects) ExpandObject(entry, file, prefabs, 0);
     return data;
 }
 

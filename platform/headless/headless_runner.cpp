@@ -23,8 +23,8 @@ long HeadlessRunner::FrameCount(std::optional<double> seconds, const Script* scr
     return 1;
 }
 
-long HeadlessRunner::Run(long frames) {
-    long frame = 0;
+long HeadlessRunner::Run(long frames, long firstFrame) {
+    long frame = firstFrame - 1;
     while (frame < frames && !engine_.app().quitRequested) {
         ++frame;
         // The frame's time from its index, so a long run does not drift from the script's times.

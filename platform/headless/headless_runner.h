@@ -21,8 +21,9 @@ public:
 
     HeadlessRunner(Engine& engine, ScriptRunner* script) : engine_(engine), script_(script) {}
 
-    // Runs frames until the count is reached or the game asks to quit; returns the frames run.
-    long Run(long frames);
+    // Runs frames firstFrame..frames (counting from 1) until the count is reached or the game
+    // asks to quit; returns the last frame run.
+    long Run(long frames, long firstFrame = 1);
 
 private:
     Engine& engine_;
