@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/http_test_server.h"
+#include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 
 namespace deflect::testing {
@@ -20,40 +21,10 @@ using nlohmann::json;
 
 const std::filesystem::path kScenes = std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes";
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<json> TraceEvents(const std::filesystem::path& file, const std::string& type) {
-    std::ifstream in(file);
-    std::vector<json> events;
-    for (std::string line; std::getline(in, line);) {
-        const json event = json::parse(line);
-        if (event["event"] == type) events.push_back(event);
-    }
-    return events;
-}
-
 // A solution's first line names the difficulty it was found at.
 int SolutionDifficulty(const std::string& solution) {
     const std::string prefix = "# difficulty: ";
     return std::stoi(solution.substr(prefix.size(), solution.find('\n') - prefix.size()));
-}
-
-bool PanelShown(const json& dump, const std::string& panel) {
-    const json& panels = dump["panels"];
-    return std::find(panels.begin(), panels.end(), panel) != panels.end();
-}
-
-const json& Fields(const json& dump, const std::string& object, const std::string& type) {
-    for (const json& entry : dump["objects"])
-        if (entry["path"] == object)
-            for (const json& component : entry["components"])
-                if (component["type"] == type) return component["fields"];
-    throw std::runtime_error("no " + type + " on " + object);
 }
 
 std::string GradeOfLevel1(double timeLeft) {
@@ -171,7 +142,7 @@ TEST(LevelRuns, TheTimeRunningOutDestroysTheBallOnceAndUnlocksTheAchievementOnce
     const json dump = run.dir.ReadJson("end.json");
     EXPECT_EQ(dump["services"],
               json::array({{{"op", "UnlockAchievement"}, {"id", "achievement_time_out"}}}));
-    EXPECT_EQ(Fields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 1);
+    EXPECT_EQ(DumpedFields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 1);
     EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
     EXPECT_EQ(run.Bodies(), std::vector<std::string>{"comColumn=7&comRow=4"});
 }
@@ -218,8 +189,8 @@ TEST(LevelRuns, ATrafficLightTurningRedOverTheDestroyedBallDestroysItAgain) {
     ASSERT_EQ(both.size(), 2u);
     EXPECT_GT(both[1]["realTime"].get<double>(), pressAt);
     const json dump = run.dir.ReadJson("end.json");
-    EXPECT_EQ(Fields(dump, "Player", "Player")["timesOfBounced"], 1);
-    EXPECT_EQ(Fields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 2);
+    EXPECT_EQ(DumpedFields(dump, "Player", "Player")["timesOfBounced"], 1);
+    EXPECT_EQ(DumpedFields(dump, "AudioExplodePlasticBag", "SoundSource")["playCount"], 2);
     EXPECT_EQ(run.Bodies(),
               (std::vector<std::string>{"comColumn=7&comRow=3", "comColumn=7&comRow=3"}));
     EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
@@ -260,7 +231,7 @@ SurvivalRun RunSurvival(LevelRun& run) {
         TraceEvents(run.Trace(), "fragment-placed"), {}, run.dir.ReadJson("end.json"), 0};
     for (const json& write : TraceEvents(run.Trace(), "setting"))
         if (write["key"] == "BestSurvivalModeScore") outcome.bestWrites.push_back(write);
-    outcome.score = Fields(outcome.dump, "TextTimeLeft", "TimeLimit")["timelimit"];
+    outcome.score = DumpedFields(outcome.dump, "TextTimeLeft", "TimeLimit")["timelimit"];
     EXPECT_EQ(TraceEvents(run.Trace(), "death").size(), 1u);
     return outcome;
 }

@@ -6,35 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 
 namespace deflect::testing {
 namespace {
 using nlohmann::json;
-
-const json& Component(const json& dump, const std::string& object, const std::string& type) {
-    for (const json& entry : dump["objects"])
-        if (entry["name"] == object)
-            for (const json& component : entry["components"])
-                if (component["type"] == type) return component["fields"];
-    throw std::runtime_error("no " + type + " on " + object);
-}
-
-const json& Object(const json& dump, const std::string& name) {
-    for (const json& entry : dump["objects"])
-        if (entry["name"] == name) return entry;
-    throw std::runtime_error("no object " + name);
-}
-
-std::vector<json> TraceEvents(const std::filesystem::path& file, const std::string& type) {
-    std::ifstream in(file);
-    std::vector<json> events;
-    for (std::string line; std::getline(in, line);) {
-        const json event = json::parse(line);
-        if (event["event"] == type) events.push_back(event);
-    }
-    return events;
-}
 
 TEST(Prototype, LaunchesTheBallAfterTheLaunchSequenceAndClosesTheHole) {
     ScratchDir dir;
@@ -47,11 +24,11 @@ TEST(Prototype, LaunchesTheBallAfterTheLaunchSequenceAndClosesTheHole) {
     EXPECT_EQ(dump["scene"], "Prototype1");
     EXPECT_NEAR(dump["realTime"].get<double>(), 3.0, 1e-6);
 
-    const json& ball = Component(dump, "Player", "Player");
+    const json& ball = DumpedFields(dump, "Player", "Player");
     EXPECT_EQ(ball["isGravityExistent"], true);
     EXPECT_EQ(ball["isPlayerAlive"], true);
-    EXPECT_EQ(Component(dump, "Player", "Sprite")["color"][3], 1.0);
-    EXPECT_EQ(Object(dump, "StartHole")["scale"], json::array({0, 0, 0}));
+    EXPECT_EQ(DumpedFields(dump, "Player", "Sprite")["color"][3], 1.0);
+    EXPECT_EQ(DumpedObject(dump, "StartHole")["scale"], json::array({0, 0, 0}));
 
     // 0.1 s + opening (0.10 -> 0.14 in four 0.01 steps) + 0.02 s + settling (two 0.008 steps)
     // + 0.6 s, each wait rounded up to whole frames, from the first frame on.
@@ -74,7 +51,7 @@ TEST(Prototype, ADumpLineRightAfterTheLaunchShowsTheLaunchVelocity) {
                                       (dir / "s.txt").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json dump = dir.ReadJson("launch.json");
-    const json& ball = Component(dump, "Player", "Player");
+    const json& ball = DumpedFields(dump, "Player", "Player");
     // Launched at 0.85 s with (0.03, 0.2); seven or eight steps of gravity 0.006 since.
     EXPECT_NEAR(ball["speedVector"][0].get<double>(), 0.03, 1e-6);
     EXPECT_GE(ball["speedVector"][1].get<double>(), 0.2 - 8 * 0.006 - 1e-6);
