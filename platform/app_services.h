@@ -12,6 +12,8 @@ struct AppServices {
     bool quitRequested = false;
     std::string lastOpenedAddress;
     int assetReleases = 0;
+    // A scene the start-up opens in place of the title, once (the command line's --scene).
+    std::string firstSceneOverride;
 
     bool IsAndroid() const { return platform == "android"; }
     void Quit() { quitRequested = true; }

@@ -200,9 +200,29 @@ def sounds():
                                ("AudioCoin1", "coin_1"))]
 
 
-def screen():
-    """The input surface, the drag markers and preview, the time text and the panels; later
-    objects lie on top, so the panels cover the input surface when shown."""
+def death_panel(survival):
+    """Survival's death panel shows the score in its caption and the best score beneath."""
+    panel = {"prefab": "PanelDeath", "name": "PanelDeath"}
+    if survival:
+        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 10, 0],
+                              "components": [
+                                  {"type": "UiRect", "size": [700, 60]},
+                                  {"type": "Text", "text": "Best score: ", "fontSize": 36,
+                                   "color": [0.92, 0.92, 0.94, 1]}]}]
+    return panel
+
+
+def ui_manager(survival):
+    manager = {"prefab": "UIManager", "name": "UiManagerScriptReference"}
+    if survival:
+        manager["components"] = [{"type": "UIManager",
+                                  "textSurvivalModeBestScore": "@TextSurvivalModeBestScore"}]
+    return manager
+
+
+def screen(survival=False):
+    """The input surface, the drag markers and preview, the time text, the pause button and the
+    panels; later objects lie on top, so the panels cover the input surface when shown."""
     return [
         {"name": "InputSurface", "position": [640, 360, 0], "components": [
             {"type": "UiRect", "size": [1280, 720]},
@@ -221,8 +241,11 @@ def screen():
             {"type": "UiRect", "size": [36, 36]},
             {"type": "Image", "shape": "ring", "color": [1, 1, 1, 1], "raycastTarget": False}]},
         {"prefab": "TextTimeLeft", "name": "TextTimeLeft"},
-        {"prefab": "UIManager", "name": "UiManagerScriptReference"},
-        {"prefab": "PanelDeath", "name": "PanelDeath"},
+        ui_manager(survival),
+        {"prefab": "BtPause", "name": "BtPause"},
+        {"prefab": "PanelPause", "name": "PanelPause"},
+        death_panel(survival),
+        {"prefab": "PanelSkip", "name": "PanelAskingWatchingRewardAD"},
         {"prefab": "PanelClear", "name": "PanelClear"},
     ]
 
@@ -241,7 +264,7 @@ def level(name, start, launch_speed, course, survival=False):
         {"prefab": "DragPlate", "name": "PlatePerp"},
         {"prefab": "DragPlate", "name": "PlatePerp2"},
     ]
-    objects += course + effects() + sounds() + screen()
+    objects += course + effects() + sounds() + screen(survival)
     return {"name": name, "objects": objects}
 
 

@@ -1,13 +1,20 @@
 #pragma once
-// The level screen controller: everything drawn over a running level. So far the death panel
-// and the clear panel with its tally.
+// The level screen controller: everything drawn over a running level. It sets the level's speed
+// from the difficulty, pauses and resumes, shows the death panel and the clear tally, leads out
+// of the level from the panels and offers the rewarded-ad skip.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
+#include "game/level_screen/tutorial_video.h"
 #include "game/rules/time_limit.h"
+#include "game/services/ad_mob_manager.h"
+#include "game/services/in_app_review_flow.h"
 #include "platform/audio/sound_source.h"
 #include "platform/component.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
@@ -23,18 +30,63 @@ public:
     static constexpr Color kGradeBColor{207 / 255.0f, 207 / 255.0f, 207 / 255.0f, 212 / 255.0f};
     static constexpr Color kGradeAColor{156 / 255.0f, 130 / 255.0f, 45 / 255.0f, 161 / 255.0f};
 
-    // Scene settings.
+    static constexpr float kResumeSeconds = 2;
+    static constexpr float kResumeTick = 0.025f;
+
+    // Scene settings, and the state kept beside them.
+    int32_t theNumberOfStages = 30;
+    float theTimeScaleOfNormalDifficulty = 0.7f;
+    float theTimeScaleOfEasyDifficulty = 0.5f;
+    ComponentRef<TutorialVideo> tutorialVideo;
+    ComponentRef<AdMobManager> adMobManager;
+    ObjectRef imageTextNormal;
+    ObjectRef imageTextHard;
+    ObjectRef imageTextEasy;
+    ObjectRef panelAskingWatchingRewardAD;
+    bool onPanelAskingWatchingRewardAD = false;
+    ComponentRef<Button> btWantSkipOnDeathPanel;
+    ComponentRef<Text> textYesChangeableToTimeLeftToShowNextRewardAD;
+    ComponentRef<Button> btYesToSkipOnPanelWantSkip;
+    InAppReviewFlow review;
+    bool isSurvivalMode = false;
+    std::string theNameOfSurvivalMode = "SurvivalMode_0";
     ComponentRef<SoundSource> soundWhenReachSABC;
+    ComponentRef<Text> textLevelInfoOnPanelPause;
+    ComponentRef<Text> textLevelInfoOnPanelClear;
+    ComponentRef<Text> textLevelInfoOnPanelDeath;
     ObjectRef playerReference;
     ComponentRef<TimeLimit> textTimelimitReference;
+    ComponentRef<Button> btPause;
+    ObjectRef panelPause;
+    bool onPanelPause = false;
     ObjectRef panelClear;
     ComponentRef<UiRect> progressBarGaugeReference;
     ComponentRef<Text> textSecondsLeftReference;
     ComponentRef<Text> textGradeReference;
     ObjectRef panelDeath;
+    ObjectRef StartStageInfoPanel;
+    ObjectRef centerPanelOfPanelPause;
+    ObjectRef panelCircleResumeWaitingOfPanelPause;
+    ComponentRef<Text> textResumeWaitingOfPanelPause;
+    ComponentRef<Image> waitingGaugeCircleOfPanelPause;
     ComponentRef<Button> btRetryOfPanelClear;
     ComponentRef<Button> btLevelSelectOfPanelClear;
     ComponentRef<Button> btGoToNextLevelOfPanelClear;
+    ComponentRef<Button> btRetryOfPanelDeath;
+    ComponentRef<Button> btLevelSelectOfPanelDeath;
+    ComponentRef<Button> btRestartOfPanelPause;
+    ComponentRef<Button> btExitLevelOfPanelPause;
+    ComponentRef<Button> btResumeOfPanelPause;
+    ObjectRef loadingCircleBtRetryOfPanelClear;
+    ObjectRef loadingCircleBtLevelSelectOfPanelClear;
+    ObjectRef loadingCircleBtGoToNextLevelOfPanelClear;
+    ObjectRef loadingCircleBtRetryOfPanelDeath;
+    ObjectRef loadingCircleBtLevelSelectOfPanelDeath;
+    ObjectRef loadingCircleBtRetryOfPanelPause;
+    ObjectRef loadingCircleBtExitLevelOfPanelPause;
+    ObjectRef panelHowToPlay;
+    ComponentRef<Text> textSurvivalModeBestScore;
+    int32_t lastBestSurvivalModeScore = 0;
 
     // State of the clear tally.
     ComponentRef<UiRect> rtOfProgressBar;
@@ -46,15 +98,63 @@ public:
     float timeleftToShow = 0;
     float timeDeltaForYieldReturn = 0;
 
+    // Set-up, pause and resume.
+    void ApplyDifficultyTimeScale();
+    void OnOffPanelPause();
+    void BackKeyToOnoffPanelPause();
+    Sequence ResumeGameAfterWaiting(float secondsToWait);
+    void OnOffPanelHowToPlay();
+    void ChangeDifficulty();
+    void BackKeyToQuitGame();
+    void QuitGame();
+
+    // The ways out of the level.
+    void RestartThisScene();
+    void ExitLevel();
+    void GoNextLevel();
+    void RestartThisSceneOnBasicDeathPanel();
+    void ExitLevelOnBasicDeathPanel();
+    void RestartThisSceneOnBasicPausePanel();
+    void ExitLevelOnBasicPausePanel();
+    void RawRestartThisScene();
+    Sequence RestartThisSceneAfterWaiting(float timeToWait);
+    Sequence ExitLevelAfterWaiting(float timeToWait);
+    Sequence GoNextLevelAfterWaiting(float timeToWait);
+    Sequence RestartThisSceneOnBasicDeathPanelAfterWaiting(float timeToWait);
+    Sequence ExitLevelOnBasicDeathPanelAfterWaiting(float timeToWait);
+    Sequence RestartThisSceneOnBasicPausePanelAfterWaiting(float timeToWait);
+    Sequence ExitLevelOnBasicPausePanelAfterWaiting(float timeToWait);
+    void FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
+
+    // The rewarded-ad skip.
+    void OnOffPanelAskingRewardAD();
+    void ShowTimeLeftToShowAnotherRewardAD();
+    void BtShowRewardAD();
+
+    // The death panel and the clear tally.
     void OnOffPanelDeath();
     Sequence OnPanelDeathAfterWaiting();
     void WhenLevelClear();
     Sequence WhenClear(UiRect* rtOfProgressBarToFill);
 
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void VisitFields(FieldVisitor& visitor) override;
     void DeclareMethods(MethodList& methods) override;
 
 private:
+    void ShowDifficultyImages(int32_t stored);
+    void CaptionPanels();
+    void ShowSurvivalScores();
+    std::string LevelRow() const;
+    int32_t Level() const;
+    void Release();
+    void Reload();
+    void RememberStageSelectThird();
+    void StopBall();
+    void Busy(std::initializer_list<Button*> buttons, const ObjectRef& circle);
+
     void StartTally(const GradeCriterion& criterion, float timeLeft);
     void Tick(const GradeCriterion& criterion, float timeLeft);
     void ShowGrade(const char* letter, Color color);

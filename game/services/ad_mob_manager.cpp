@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -66,7 +67,8 @@ void AdMobManager::OnFirstFrame() {
     if (!settings.HasKey(keys::kWhetherUserPlayedMoreThanOnce))
         settings.SetFloat(keys::kInterstitialAdCount, 0);
     settings.SetFloat(keys::kTermOfInterstitialAd, termOfInterstitialAd);
-    engine().LoadScene(kTitleScreenScene);
+    std::string firstScene = std::exchange(engine().app().firstSceneOverride, std::string());
+    engine().LoadScene(firstScene.empty() ? std::string(kTitleScreenScene) : firstScene);
 }
 
 // --- loading and showing --------------------------------------------------------------------

@@ -117,7 +117,8 @@ TEST(LevelRuns, ANeedleDestroysTheBallAndTheDeathPanelFollows) {
     EXPECT_EQ(entered.back()["b"], "NeedleFloor");
     EXPECT_EQ(run.Bodies(), std::vector<std::string>{"comColumn=7&comRow=1"});
     EXPECT_EQ(run.Setting("WhetherUserPlayedMoreThanOnce"), json({{"bool", true}}));
-    EXPECT_TRUE(run.Setting("InterstitialAdCount").is_null()) << "a basic level adds nothing";
+    EXPECT_EQ(run.Setting("InterstitialAdCount"), json({{"float", 0}}))
+        << "the start-up's seed; a basic level's death adds nothing";
 }
 
 // Level_4 without its time item: one second of play, over before the ball reaches the needles.
@@ -199,22 +200,22 @@ TEST(LevelRuns, ATrafficLightTurningRedOverTheDestroyedBallDestroysItAgain) {
 // Sixteen drags that keep the ball ahead of the chasing wall through four fragments with the
 // random draws of seed 1, then let it fall onto the needles.
 constexpr const char* kSurvivalRun =
-    "at 1.8833 drag 640 360 620 300\n"
-    "at 2.9333 drag 640 360 640 300\n"
-    "at 3.7833 drag 640 360 640 300\n"
-    "at 4.8000 drag 640 360 640 300\n"
-    "at 5.7833 drag 640 360 640 300\n"
-    "at 6.7333 drag 640 360 640 300\n"
-    "at 7.6500 drag 640 360 640 300\n"
-    "at 8.1667 drag 640 360 660 300\n"
-    "at 9.2834 drag 640 360 640 300\n"
-    "at 9.8334 drag 640 360 660 300\n"
-    "at 10.6834 drag 640 360 640 300\n"
-    "at 11.7667 drag 640 360 640 300\n"
-    "at 12.5834 drag 640 360 640 300\n"
-    "at 13.6001 drag 640 360 640 300\n"
-    "at 14.5834 drag 640 360 640 300\n"
-    "at 15.1001 drag 640 360 660 300\n";
+    "at 1.91663 drag 640 360 620 300\n"
+    "at 2.96663 drag 640 360 640 300\n"
+    "at 3.81663 drag 640 360 640 300\n"
+    "at 4.83333 drag 640 360 640 300\n"
+    "at 5.81663 drag 640 360 640 300\n"
+    "at 6.76663 drag 640 360 640 300\n"
+    "at 7.68333 drag 640 360 640 300\n"
+    "at 8.20003 drag 640 360 660 300\n"
+    "at 9.31673 drag 640 360 640 300\n"
+    "at 9.86673 drag 640 360 660 300\n"
+    "at 10.71673 drag 640 360 640 300\n"
+    "at 11.80003 drag 640 360 640 300\n"
+    "at 12.61673 drag 640 360 640 300\n"
+    "at 13.63343 drag 640 360 640 300\n"
+    "at 14.61673 drag 640 360 640 300\n"
+    "at 15.13343 drag 640 360 660 300\n";
 
 struct SurvivalRun {
     std::vector<json> placed;

@@ -31,12 +31,13 @@ TEST(Prototype, LaunchesTheBallAfterTheLaunchSequenceAndClosesTheHole) {
     EXPECT_EQ(DumpedObject(dump, "StartHole")["scale"], json::array({0, 0, 0}));
 
     // 0.1 s + opening (0.10 -> 0.14 in four 0.01 steps) + 0.02 s + settling (two 0.008 steps)
-    // + 0.6 s, each wait rounded up to whole frames, from the first frame on.
+    // + 0.6 s, each wait rounded up to whole frames, from the scene's first frame on, which
+    // follows the start-up scene's one frame.
     const auto launches = TraceEvents(dir / "t.jsonl", "launch");
     ASSERT_EQ(launches.size(), 1u);
     const double frame = 1.0 / 60;
     const double waits = 6 * frame + 4 * frame + 2 * frame + 2 * frame + 36 * frame;
-    EXPECT_NEAR(launches[0]["scaledTime"].get<double>(), frame + waits, 1e-6);
+    EXPECT_NEAR(launches[0]["scaledTime"].get<double>(), 2 * frame + waits, 1e-6);
 
     EXPECT_EQ(dump["settings"]["Difficulty"], json({{"int", 2}})) << "a fresh start is Easy";
     for (const char* list : {"telemetry", "services", "panels"})

@@ -1,0 +1,304 @@
+// The ways through and out of a running level, through the binary: the interstitial pacing of a
+// retry, next level and stage select with the stage-select third, the rewarded-ad skip and its
+// cooldown, pause and resume, the difficulty button, a fresh installation's difficulty, and how
+// a run reaches its first level.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/dump_reading.h"
+#include "tests/support/run_deflect.h"
+
+namespace deflect::testing {
+namespace {
+using nlohmann::json;
+
+const std::filesystem::path kScenes = std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes";
+
+// The placeholder levels' solution clears at about 2.1 s, and the clear panel's buttons work
+// by 6.5 s in the levels used here; with no drag the ball dies at 2.5 s and the death panel shows
+// half a second later.
+constexpr double kClearButtonsReady = 6.5;
+constexpr double kDeathPanelShown = 3.1;
+
+std::string Solution(const std::string& level) {
+    return ReadText(kScenes / "solutions" / (level + ".script"));
+}
+
+std::string At(double time, const std::string& action) {
+    return "at " + std::to_string(time) + " " + action + "\n";
+}
+
+// One run in its own data folder, with stored settings written first.
+class Flow {
+public:
+    void Set(const std::string& key, const std::string& kind, const std::string& value) {
+        const RunResult set = RunDeflect({"settings", "set", key, kind, value, "--data", Data()});
+        EXPECT_EQ(set.exitCode, 0) << set.err;
+    }
+    std::string Dump(double time, const std::string& name) const {
+        return At(time, "dump " + (dir / name).string());
+    }
+    // Runs the script for that many seconds and keeps the last dump; asserts a clean end.
+    void Run(const std::string& scene, const std::string& script, double seconds,
+             std::vector<std::string> extra = {}) {
+        dir.Write("s.txt", script);
+        std::vector<std::string> args = {"--headless", "--scene", scene, "--platform", platform};
+        for (const auto& [option, file] :
+             {std::pair{"--script", "s.txt"}, {"--dump", "end.json"}, {"--trace", "t.jsonl"}})
+            args.insert(args.end(), {option, (dir / file).string()});
+        args.insert(args.end(), {"--data", Data(), "--seconds", std::to_string(seconds)});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult result = RunDeflect(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        end = dir.ReadJson("end.json");
+    }
+    json Read(const std::string& name) const { return dir.ReadJson(name); }
+    json Setting(const std::string& key) const { return end["settings"].value(key, json()); }
+    std::vector<json> Events(const std::string& type) const {
+        return TraceEvents(dir / "t.jsonl", type);
+    }
+    std::vector<double> LoadTimes(const std::string& scene) const {
+        std::vector<double> times;
+        for (const json& event : Events("scene-loaded"))
+            if (event["scene"] == scene) times.push_back(event["realTime"]);
+        return times;
+    }
+    int Services(const json& dump, const std::string& op) const {
+        int count = 0;
+        for (const json& call : dump["services"]) count += call["op"] == op;
+        return count;
+    }
+    std::string Data() const { return (dir / "data").string(); }
+
+    std::string platform = "android";
+    ScratchDir dir;
+    json end;
+};
+
+json Fields(const json& dump) {
+    return DumpedFields(dump, "UiManagerScriptReference", "UIManager");
+}
+bool Active(const json& dump, const std::string& name) {
+    return DumpedObject(dump, name)["active"];
+}
+bool Interactable(const json& dump, const std::string& name) {
+    return DumpedFields(dump, name, "Button")["interactable"];
+}
+std::string Label(const json& dump, const std::string& name) {
+    return DumpedFields(dump, name, "Text")["text"];
+}
+
+// The clear adds 1 to the counter, the retry 0.25 more, which meets the term of 10.
+struct PacingCase {
+    const char* platform;
+    int interstitialsShown;
+};
+
+class RetryPacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(RetryPacing, ARetryFromTheClearPanelThatMeetsTheTermResetsTheCounter) {
+    Flow flow;
+    flow.platform = GetParam().platform;
+    flow.Set("Difficulty", "int", "1");
+    flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
+    flow.Set("InterstitialAdCount", "float", "8.75");
+    flow.Set("TermOfInterstitialAd", "float", "10");
+    const double click = kClearButtonsReady;
+    flow.Run("Level_7",
+             Solution("Level_7") + flow.Dump(click - 0.1, "cleared.json") +
+                 At(click, "click BtRetryOfPanelClear") + flow.Dump(click + 0.1, "pressed.json"),
+             click + 1.5);
+
+    EXPECT_EQ(flow.Read("cleared.json")["settings"]["InterstitialAdCount"],
+              json({{"float", 9.75}}));
+    const json pressed = flow.Read("pressed.json");
+    EXPECT_FALSE(Interactable(pressed, "BtGoToNextLevelOfPanelClear"));
+    EXPECT_TRUE(Active(pressed, "LoadingCircleBtRetryOfPanelClear"));
+    EXPECT_EQ(flow.Setting("InterstitialAdCount"), json({{"float", 0}}));
+    EXPECT_EQ(flow.Services(flow.end, "ShowInterstitial"), GetParam().interstitialsShown);
+    const std::vector<double> loads = flow.LoadTimes("Level_7");
+    ASSERT_EQ(loads.size(), 2u) << "the level is loaded again";
+    if (GetParam().interstitialsShown == 0) return;
+    std::vector<json> shows;
+    for (const json& call : flow.Events("service"))
+        if (call["op"] == "ShowInterstitial") shows.push_back(call);
+    ASSERT_EQ(shows.size(), 1u);
+    // Whole frames: the wait rounds up to one, the load takes effect in the next.
+    const double reloadAfter = loads[1] - shows[0]["realTime"].get<double>();
+    EXPECT_GE(reloadAfter, 0.4 - 1e-6);
+    EXPECT_LE(reloadAfter, 0.4 + 2.5 / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, RetryPacing,
+                         ::testing::Values(PacingCase{"android", 1}, PacingCase{"desktop", 0}));
+
+TEST(LevelFlow, LevelSelectFromTheClearPanelNeverShowsAnInterstitial) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
+    flow.Set("InterstitialAdCount", "float", "9.75");
+    flow.Run("Level_7",
+             Solution("Level_7") + At(kClearButtonsReady, "click BtLevelSelectOfPanelClear"),
+             kClearButtonsReady + 1.5);
+    EXPECT_EQ(flow.end["scene"], "StageSelectScene");
+    EXPECT_EQ(flow.Services(flow.end, "ShowInterstitial"), 0);
+    EXPECT_EQ(flow.Setting("InterstitialAdCount"), json({{"float", 10.75}})) << "due, untouched";
+    EXPECT_EQ(flow.Setting("StageSelectInitialPosX"), json({{"int", 0}}));
+}
+
+struct NextLevelCase {
+    const char* level;
+    const char* next;
+    int stageSelectThird;  // stored 0 before
+};
+
+class NextLevel : public ::testing::TestWithParam<NextLevelCase> {};
+
+TEST_P(NextLevel, LoadsTheFollowingLevelAndMovesTheStageSelectOnAfterATenth) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    flow.Set("StageSelectInitialPosX", "int", "0");
+    flow.Run(
+        GetParam().level,
+        Solution(GetParam().level) + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear"),
+        kClearButtonsReady + 1.5);
+    EXPECT_EQ(flow.end["scene"], GetParam().next);
+    EXPECT_EQ(flow.Setting("StageSelectInitialPosX"), json({{"int", GetParam().stageSelectThird}}));
+    EXPECT_EQ(flow.end["telemetry"].back(),
+              json({{"comColumn", "5"}, {"comRow", std::string(GetParam().level).substr(6)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NextLevel,
+                         ::testing::Values(NextLevelCase{"Level_10", "Level_11", 1},
+                                           NextLevelCase{"Level_11", "Level_12", 0}));
+
+TEST(LevelFlow, LevelSelectFromTheDeathPanelRemembersTheThirdOfTheLevel) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    flow.Run("Level_15", At(kDeathPanelShown, "click BtLevelSelectOfPanelDeath"),
+             kDeathPanelShown + 1);
+    EXPECT_EQ(flow.end["scene"], "StageSelectScene");
+    EXPECT_EQ(flow.Setting("StageSelectInitialPosX"), json({{"int", 1}}));
+}
+
+TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    const double reward = kDeathPanelShown + 0.4;
+    // Level_8 loads just after the reward; its own death panel follows 3 s later.
+    const double again = reward + 3.2;
+    flow.Run("Level_7",
+             At(kDeathPanelShown, "click BtWantSkipOnDeathPanel") +
+                 At(kDeathPanelShown + 0.2, "click BtYesToSkipOnPanelWantSkip") +
+                 At(reward, "ad reward") + At(again, "click BtWantSkipOnDeathPanel") +
+                 flow.Dump(again + 0.1, "cooling.json") + At(again + 0.2, "clock +3h") +
+                 flow.Dump(again + 0.3, "over.json"),
+             again + 0.5, {"--clock", "2026-12-22T10:00:00"});
+
+    const std::vector<double> level8 = flow.LoadTimes("Level_8");
+    ASSERT_EQ(level8.size(), 1u);
+    EXPECT_NEAR(level8[0], reward, 0.05);
+    EXPECT_EQ(flow.Setting("SkippedLevels")["string"], "7");
+    const std::string cooldown = flow.Setting("NextAvilabelTimeToShowRewardAD")["string"];
+    EXPECT_EQ(cooldown.substr(0, 16), "12/22/2026 1:00:") << cooldown;
+    EXPECT_EQ(cooldown.substr(cooldown.size() - 2), "PM") << cooldown;
+
+    const json cooling = flow.Read("cooling.json");
+    EXPECT_EQ(cooling["scene"], "Level_8");
+    EXPECT_EQ(Label(cooling, "TextYesChangeableToTimeLeftToShowNextRewardAD").substr(0, 5),
+              "2:59:");
+    EXPECT_FALSE(Interactable(cooling, "BtYesToSkipOnPanelWantSkip"));
+    const json over = flow.Read("over.json");
+    EXPECT_EQ(Label(over, "TextYesChangeableToTimeLeftToShowNextRewardAD"), "Yes");
+    EXPECT_TRUE(Interactable(over, "BtYesToSkipOnPanelWantSkip"));
+}
+
+TEST(LevelFlow, PauseFreezesTheLevelAndTheResumeCountdownGivesItBackTwoSecondsLater) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "0");
+    const double pause = 1.5, resume = 2.0;
+    flow.Run("Level_7",
+             At(pause, "click BtPause") + flow.Dump(pause + 0.1, "paused.json") +
+                 At(resume, "click BtResumeOfPanelPause") + flow.Dump(resume + 0.5, "two.json") +
+                 flow.Dump(resume + 1.5, "one.json") + flow.Dump(resume + 1.95, "late.json") +
+                 flow.Dump(resume + 2.1, "running.json"),
+             resume + 2.3);
+    const json paused = flow.Read("paused.json");
+    EXPECT_EQ(paused["timeScale"], 0.0);
+    EXPECT_TRUE(PanelShown(paused, "PanelPause"));
+    for (const auto& [file, digit] : {std::pair{"two.json", "2"}, std::pair{"one.json", "1"}}) {
+        const json dump = flow.Read(file);
+        EXPECT_EQ(Label(dump, "TextResumeWaitingOfPanelPause"), digit) << file;
+        EXPECT_EQ(dump["timeScale"], 0.0) << file;
+        EXPECT_TRUE(Active(dump, "PanelCircleResumeWaitingOfPanelPause")) << file;
+    }
+    EXPECT_EQ(flow.Read("late.json")["timeScale"], 0.0);
+    const json running = flow.Read("running.json");
+    EXPECT_NEAR(running["timeScale"].get<double>(), 0.7, 1e-6);
+    EXPECT_FALSE(PanelShown(running, "PanelPause"));
+    EXPECT_EQ(Fields(running)["onPanelPause"], false);
+}
+
+TEST(LevelFlow, ThreePressesOfTheDifficultyButtonComeBackToTheStart) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "0");
+    flow.Run("Level_7",
+             At(1.5, "click BtPause") + At(1.6, "click BtChangeDifficulty") +
+                 flow.Dump(1.65, "hard.json") + At(1.7, "click BtChangeDifficulty") +
+                 At(1.8, "click BtChangeDifficulty"),
+             2.0);
+    const json hard = flow.Read("hard.json");
+    EXPECT_EQ(hard["settings"]["Difficulty"], json({{"int", 1}}));
+    EXPECT_TRUE(Active(hard, "ImageTextHard"));
+    EXPECT_FALSE(Active(hard, "ImageTextNormal"));
+    EXPECT_EQ(hard["timeScale"], 0.0) << "the new speed waits for the resume";
+    EXPECT_EQ(flow.Setting("Difficulty"), json({{"int", 0}}));
+    EXPECT_TRUE(Active(flow.end, "ImageTextNormal"));
+    const json post = {{"comColumn", "12"}, {"comRow", "1"}};
+    EXPECT_EQ(flow.end["telemetry"], json::array({post, post, post}));
+}
+
+TEST(LevelFlow, AFreshInstallationEntersItsFirstLevelAtEasy) {
+    Flow flow;
+    flow.Run("Level_1", flow.Dump(0.5, "start.json"), 0.6);
+    const json start = flow.Read("start.json");
+    EXPECT_EQ(start["scene"], "Level_1");
+    EXPECT_EQ(start["settings"]["Difficulty"], json({{"int", 2}}));
+    EXPECT_NEAR(start["timeScale"].get<double>(), 0.5, 1e-6);
+    EXPECT_TRUE(Active(start, "ImageTextEasy"));
+}
+
+TEST(LevelFlow, ANamedSceneIsReachedThroughTheFirstSceneAndASceneFileOpensAlone) {
+    const struct {
+        std::vector<std::string> start;
+        std::vector<std::string> loads;
+    } cases[] = {
+        {{"--scene", "Level_3"}, {"InitialScene", "Level_3"}},
+        {{}, {"InitialScene", "TitleScreenScene"}},
+        {{"--scene-file", (kScenes / "Level_3.json").string()}, {"Level_3"}},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::vector<std::string> args = {"--headless",
+                                         "--seconds",
+                                         "0.5",
+                                         "--data",
+                                         (dir / "data").string(),
+                                         "--trace",
+                                         (dir / "t.jsonl").string()};
+        args.insert(args.end(), c.start.begin(), c.start.end());
+        const RunResult run = RunDeflect(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> loads;
+        for (const json& event : TraceEvents(dir / "t.jsonl", "scene-loaded"))
+            loads.push_back(event["scene"]);
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
+}  // namespace
+}  // namespace deflect::testing
