@@ -28,7 +28,7 @@
 namespace deflect {
 namespace {
 
-constexpr std::string_view kFirstScene = "Prototype1";
+constexpr std::string_view kFirstScene = "InitialScene";
 
 // A run that cannot go on for a reason the user can fix: exit status 2.
 class RunError : public std::runtime_error {
@@ -57,10 +57,13 @@ std::unique_ptr<SqliteSettingsStore> OpenSettings(const std::filesystem::path& d
 }
 
 void LoadFirstScene(Engine& engine, const RunOptions& options) {
-    if (!options.sceneFile.empty())
+    if (!options.sceneFile.empty()) {
         engine.LoadSceneFile(options.sceneFile);
-    else
-        engine.LoadScene(options.sceneName.empty() ? std::string(kFirstScene) : options.sceneName);
+        return;
+    }
+    // A named scene is reached the way the game always starts, through the first scene.
+    engine.app().firstSceneOverride = options.sceneName;
+    engine.LoadScene(std::string(kFirstScene));
 }
 
 std::unique_ptr<RunServices> StartServices(Engine& engine, bool windowed) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it. Without a display it plays a short
-# headless demonstration and writes a screenshot and a state dump to out/.
+# Installs what is missing, builds the game and starts it in a window. Without a display it plays
+# a short headless demonstration instead, the first level's solution replayed, and writes its
+# last frame and a state dump to out/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -9,5 +10,18 @@ mkdir -p "$root/out"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/deflect" "$@"
 fi
-exec "$root/build/deflect" --headless --scene Prototype1 --seconds 6 --data "$root/out/demo-data" \
-  --dump "$root/out/demo-dump.json" --screenshot "$root/out/demo.png" "$@"
+game="$root/build/deflect"
+data="$root/out/demo-data"
+solution="$root/scenes/solutions/Level_1.script"
+rm -rf "$data"
+if [ -f "$solution" ]; then
+  # A solution is replayed at the difficulty it was found at.
+  difficulty="$(sed -n 's/^# difficulty: *//p' "$solution" | head -n 1)"
+  "$game" settings set Difficulty int "${difficulty:-0}" --data "$data" > /dev/null
+  demo=(--scene Level_1 --script "$solution" --seconds 8)
+else
+  demo=(--scene Prototype1 --seconds 6)
+fi
+"$game" --headless "${demo[@]}" --data "$data" --dump "$root/out/demo-dump.json" \
+  --screenshot "$root/out/demo.png" "$@"
+echo "deflect: no display; played a headless demonstration: out/demo.png, out/demo-dump.json"

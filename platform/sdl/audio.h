@@ -1,0 +1,61 @@
+#pragma once
+// Sound through SDL2_mixer: every sound source's clip is one of the sounds made at start-up
+// (an unknown clip plays a blip and is reported once). A looping source is the background
+// music: one at a time, and a source asking for the tune already playing leaves it running, so
+// the music goes on across scene loads.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "platform/sdl/button_clicks.h"
+
+namespace deflect {
+
+class Engine;
+class SoundSource;
+
+struct AudioLevels {
+    double volume = 0.8;       // every sound
+    double musicVolume = 0.8;  // the music, on top of volume
+};
+
+class Audio {
+public:
+    // Starts the audio device and makes the sounds; nullptr, with a log line, when there is no
+    // device. While it lives, sound sources play through it.
+    static std::unique_ptr<Audio> Open(AudioLevels levels);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    void Play(const SoundSource& source);
+    // Once a frame: the buttons clicked in it tick.
+    void AfterFrame(Engine& engine);
+
+private:
+    struct Clip {
+        std::vector<uint8_t> wav;  // the music streams from it, so it must outlive the stream
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    explicit Audio(AudioLevels levels);
+    void MakeClips();
+    Clip& ClipFor(const std::string& name);
+    void PlayMusic(const SoundSource& source);
+    int MixerVolume(double share) const;
+
+    AudioLevels levels_;
+    std::unordered_map<std::string, Clip> clips_;
+    Clip blip_;
+    std::set<std::string> unknown_;
+    Mix_Music* music_ = nullptr;
+    std::string musicClip_;
+    ButtonClicks clicks_;
+};
+
+}  // namespace deflect

@@ -1,0 +1,54 @@
+#include "platform/sdl/draw_context.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/log.h"
+#include "platform/sdl/palette.h"
+
+namespace deflect {
+namespace {
+// Thinner lines vanish between pixels.
+constexpr float kThinnestLinePixels = 1;
+}  // namespace
+
+void DrawContext::Shape(const std::string& shape, const ShapeFrame& frame, LocalBox local,
+                        Color color, Fill fill, const std::string& owner) {
+    std::vector<Contour> contours;
+    if (!ShapeContours(shape, frame, local, fill, CornerPixels(), contours)) {
+        if (warned.insert(shape).second)
+            Log::Write(fmt::format("{}: no shape '{}'; drawn as a box", owner, shape));
+        ShapeContours("box", frame, local, fill, 0, contours);
+    }
+    canvas.Fill(contours, color);
+}
+
+void DrawContext::Picture(const std::string& name, const ShapeFrame& frame, LocalBox local,
+                          Color color, Fill fill) {
+    SDL_Texture* texture = name.empty() ? nullptr : images.Get(name);
+    if (!texture) {
+        std::vector<Contour> contours;
+        ShapeContours("box", frame, local, fill, 0, contours);
+        canvas.Fill(contours, palette::kMissing);
+        return;
+    }
+    float u1 = 1;
+    if (fill.kind == FillKind::Horizontal) {
+        u1 = std::clamp(fill.amount, 0.0f, 1.0f);
+        local.max.x = local.min.x + (local.max.x - local.min.x) * u1;
+    }
+    const Vec2 corners[4] = {frame.At(local.min), frame.At({local.max.x, local.min.y}),
+                             frame.At(local.max), frame.At({local.min.x, local.max.y})};
+    canvas.Picture(texture, corners, color, u1);
+}
+
+void DrawContext::Line(const std::vector<Vec2>& points, float startWidth, float endWidth,
+                       Color color) {
+    if (points.size() < 2 || color.a <= 0) return;
+    canvas.Fill({LineContour(points, std::max(startWidth, kThinnestLinePixels),
+                             std::max(endWidth, kThinnestLinePixels))},
+                color);
+}
+
+}  // namespace deflect

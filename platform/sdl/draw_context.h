@@ -1,0 +1,63 @@
+#pragma once
+// What the world and UI passes share while one frame is drawn.
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/shapes.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/world_view.h"
+
+namespace deflect {
+
+class Engine;
+
+// Rounded boxes round their corners by this many reference pixels (less on thin boxes).
+inline constexpr float kCornerReferencePixels = 14;
+
+struct DrawContext {
+    Canvas& canvas;
+    Letterbox box;
+    WorldView view;
+    TextCache& text;
+    ImageCache& images;
+    std::optional<Vec2> hover;      // the mouse, in reference pixels
+    std::set<std::string>& warned;  // unknown shapes already reported
+
+    // World vectors and points to output pixels (the view, then the letterbox).
+    float OutputPixelsPerUnit() const { return view.pixelsPerUnit * box.scale; }
+    Vec2 WorldToOutput(Vec2 world) const { return box.ToOutput(view.ToReference(world)); }
+    Vec2 WorldVector(Vec2 v) const {
+        return {v.x * OutputPixelsPerUnit(), -v.y * OutputPixelsPerUnit()};
+    }
+    Vec2 ReferenceVector(Vec2 v) const { return {v.x * box.scale, -v.y * box.scale}; }
+    float CornerPixels() const { return kCornerReferencePixels * box.scale; }
+
+    // Draws a named shape, or a box with one log line for a name no shape has.
+    void Shape(const std::string& shape, const ShapeFrame& frame, LocalBox local, Color color,
+               Fill fill, const std::string& owner);
+    // A picture from assets/ over the local box, tinted; a box in the missing colour without it.
+    void Picture(const std::string& name, const ShapeFrame& frame, LocalBox local, Color color,
+                 Fill fill);
+    // A polyline in output pixels, its width going from start to end.
+    void Line(const std::vector<Vec2>& points, float startWidth, float endWidth, Color color);
+};
+
+void DrawWorld(Engine& engine, DrawContext& context);
+void DrawUi(Engine& engine, DrawContext& context);
+
+// An object's frame: axes turned by its rotation and stretched by the given size, mapped to
+// output pixels by the given vector mapping.
+template <class MapVector>
+ShapeFrame TurnedFrame(Vec2 origin, float degrees, Vec2 size, MapVector map) {
+    const float radians = degrees / kDegreesPerRadian;
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {origin, map(Vec2{c * size.x, s * size.x}), map(Vec2{-s * size.y, c * size.y})};
+}
+
+}  // namespace deflect

@@ -1,0 +1,79 @@
+#include "platform/sdl/renderer.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/graphics/camera.h"
+#include "platform/sdl/draw_context.h"
+#include "platform/sdl/font_files.h"
+#include "platform/sdl/palette.h"
+
+namespace deflect {
+namespace {
+
+const Camera* FirstActiveCamera(Engine& engine) {
+    for (const GameObject* object : engine.Objects())
+        if (object->ActiveInHierarchy())
+            if (const auto* camera = object->GetComponent<Camera>()) return camera;
+    return nullptr;
+}
+
+// Replaces what is there, alpha included: a see-through background makes a see-through picture.
+void Paint(SDL_Renderer* target, Color color, const SDL_Rect* area) {
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
+    if (area)
+        SDL_RenderFillRect(target, area);
+    else
+        SDL_RenderClear(target);
+}
+
+SDL_Rect ScreenArea(const Letterbox& box) {
+    const int left = static_cast<int>(std::lround(box.left));
+    const int top = static_cast<int>(std::lround(box.top));
+    return {left, top, static_cast<int>(std::lround(box.left + box.Width())) - left,
+            static_cast<int>(std::lround(box.top + box.Height())) - top};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface,
+                   const std::filesystem::path& dataRoot)
+    : canvas_(renderer, surface),
+      text_(renderer, FindFontFiles(FontFolders(dataRoot))),
+      images_(renderer, dataRoot / "assets") {}
+
+void Renderer::ReleaseWhenAsked(Engine& engine) {
+    if (engine.app().assetReleases == assetReleases_) return;
+    assetReleases_ = engine.app().assetReleases;
+    text_.Trim();
+    images_.Trim();
+}
+
+void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
+    ReleaseWhenAsked(engine);
+    const Letterbox box = Letterbox::Fit(outputWidth, outputHeight);
+    const Camera* camera = FirstActiveCamera(engine);
+    DrawContext context{canvas_, box,     camera ? WorldView::Of(*camera) : WorldView::Default(),
+                        text_,   images_, hover_,
+                        warned_};
+
+    SDL_Renderer* target = canvas_.renderer();
+    canvas_.SetClip(nullptr);
+    const SDL_Rect screen = ScreenArea(box);
+    if (screen.w < outputWidth || screen.h < outputHeight) Paint(target, palette::kBars, nullptr);
+    Paint(target, camera ? camera->background : palette::kNight, &screen);
+    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    canvas_.SetClip(&screen);
+
+    DrawWorld(engine, context);
+    DrawUi(engine, context);
+
+    canvas_.SetClip(nullptr);
+    canvas_.Finish();
+    text_.EndFrame();
+    images_.EndFrame();
+}
+
+}  // namespace deflect

@@ -1,0 +1,138 @@
+// The UI over the world, in scene order: each object's line, image and text, on the reference
+// surface's pixels.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/graphics/line_renderer.h"
+#include "platform/sdl/draw_context.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+
+namespace deflect {
+namespace {
+
+// A hovered button looks this far from its normal tint towards its pressed one.
+constexpr float kHoverShare = 0.45f;
+// A disabled button's caption fades with it.
+constexpr float kDisabledTextAlpha = 0.5f;
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Color Clamped(Color color) {
+    color.a = std::clamp(color.a, 0.0f, 1.0f);
+    return color;
+}
+
+struct UiPlace {
+    ShapeFrame frame;
+    LocalBox local;
+};
+
+// The rectangle turns about its pivot, which is the object's position.
+UiPlace PlaceOf(const DrawContext& context, const GameObject& object, const UiRect& rect) {
+    const Vec2 extent = rect.Extent();
+    const Vec2 origin = context.box.ToOutput(object.Position().xy());
+    const auto map = [&context](Vec2 v) { return context.ReferenceVector(v); };
+    return {TurnedFrame(origin, object.Rotation(), extent, map),
+            {{-rect.pivot.x, -rect.pivot.y}, {1 - rect.pivot.x, 1 - rect.pivot.y}}};
+}
+
+Color ButtonTint(const DrawContext& context, const Button& button, const UiRect& rect) {
+    const Color tint = button.Tint();
+    const bool hovered =
+        button.interactable && !button.pressed && context.hover && rect.Contains(*context.hover);
+    return hovered ? Mix(tint, button.pressedColor, kHoverShare) : tint;
+}
+
+void DrawImage(DrawContext& context, const GameObject& object, const Image& image,
+               const UiPlace& place, Color tint) {
+    const Color color = Clamped(Times(image.color, tint));
+    if (color.a <= 0) return;
+    const Fill fill = Fill::Parse(image.fill, image.fillAmount);
+    if (image.shape == "image")
+        context.Picture(image.image, place.frame, place.local, color, fill);
+    else
+        context.Shape(image.shape, place.frame, place.local, color, fill, object.Path());
+}
+
+float AlignedLeft(const std::string& align, float left, float width, float lineWidth) {
+    if (align == "left") return left;
+    if (align == "right") return left + width - lineWidth;
+    return left + (width - lineWidth) / 2;
+}
+
+// Texts stay upright: they take their rectangle's place and size but not its turn.
+void DrawText(DrawContext& context, const Text& text, const UiRect& rect, float alpha) {
+    const Color color = Clamped(text.color);
+    const float shown = color.a * alpha;
+    if (shown <= 0 || text.text.empty() || !context.text.HasFont()) return;
+    const Vec2 min = rect.Min(), extent = rect.Extent();
+    const Vec2 topLeft = context.box.ToOutput({min.x, min.y + extent.y});
+    const float width = extent.x * context.box.scale, height = extent.y * context.box.scale;
+    const int pixels =
+        std::max(1, static_cast<int>(std::lround(text.fontSize * context.box.scale)));
+    const TextLayout& layout =
+        context.text.Fit(text.text, pixels, text.bold, static_cast<int>(std::ceil(width)),
+                         static_cast<int>(std::ceil(height)));
+    if (layout.lines.empty()) return;
+    const float blockHeight = static_cast<float>(layout.lines.size()) * layout.lineSkip;
+    float y = topLeft.y + (height - blockHeight) / 2;
+    const SDL_Color sdl = ToSdlColor(color);
+    for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineSkip) {
+        const TextLine line = context.text.Line(layout.lines[i], layout.pixelSize, text.bold, sdl);
+        if (!line.texture) continue;
+        SDL_SetTextureAlphaMod(line.texture, ToSdlColor({1, 1, 1, shown}).a);
+        const SDL_FRect target{AlignedLeft(text.align, topLeft.x, width, line.width),
+                               y + (layout.lineSkip - line.height) / 2.0f,
+                               static_cast<float>(line.width), static_cast<float>(line.height)};
+        context.canvas.Copy(line.texture, target);
+    }
+}
+
+// A UI line's points are reference pixels; its widths are world units, as in the world. On an
+// object with an image it shows only as much as the image does.
+void DrawUiLine(DrawContext& context, const LineRenderer& line, const Image* image) {
+    Color color = Clamped(line.color);
+    if (image) color.a *= std::clamp(image->color.a, 0.0f, 1.0f);
+    std::vector<Vec2> points;
+    for (Vec2 p : line.points) points.push_back(context.box.ToOutput(p));
+    const float k = context.OutputPixelsPerUnit();
+    context.Line(points, line.startWidth * k, line.endWidth * k, color);
+}
+
+void DrawUiObject(DrawContext& context, const GameObject& object, const UiRect& rect) {
+    const auto* image = object.GetComponent<Image>();
+    const auto* button = object.GetComponent<Button>();
+    if (const auto* line = object.GetComponent<LineRenderer>()) DrawUiLine(context, *line, image);
+    if (image) {
+        const Color tint = button ? ButtonTint(context, *button, rect) : Color{};
+        DrawImage(context, object, *image, PlaceOf(context, object, rect), tint);
+    }
+    if (const auto* text = object.GetComponent<Text>()) {
+        const float alpha = button && !button->interactable ? kDisabledTextAlpha : 1;
+        DrawText(context, *text, rect, alpha);
+    }
+}
+
+}  // namespace
+
+void DrawUi(Engine& engine, DrawContext& context) {
+    for (const GameObject* object : engine.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        if (const auto* rect = object->GetComponent<UiRect>())
+            DrawUiObject(context, *object, *rect);
+    }
+}
+
+}  // namespace deflect

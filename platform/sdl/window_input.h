@@ -1,0 +1,43 @@
+#pragma once
+// SDL's events as the game's input. The mouse, or the first finger on a touch screen, is the
+// one pointer, handed on in reference pixels (y up) through the letterbox; Escape and Android's
+// back button are the back key.
+
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/sdl/letterbox.h"
+
+namespace deflect {
+
+// From the window's coordinates (y down) to the reference surface.
+struct PointerMapping {
+    Letterbox box;
+    Vec2 windowSize{1280, 720};  // window coordinates, as mouse events give them
+    Vec2 outputPerWindow{1, 1};  // output pixels per window unit (high-density screens)
+
+    Vec2 FromWindow(Vec2 point) const;
+    // A finger's place, as fractions of the window.
+    Vec2 FromTouch(float x, float y) const;
+};
+
+class WindowInput {
+public:
+    enum class Action { None, Quit, ToggleFullScreen };
+
+    Action Handle(const SDL_Event& event, const PointerMapping& mapping, Input& input);
+    // Where the mouse rests over the window, for hover looks; none while a finger is the pointer.
+    std::optional<Vec2> Hover() const { return hover_; }
+
+private:
+    void Mouse(const SDL_Event& event, const PointerMapping& mapping, Input& input);
+    void Finger(const SDL_Event& event, const PointerMapping& mapping, Input& input);
+
+    bool mouseDown_ = false;
+    std::optional<SDL_FingerID> finger_;
+    std::optional<Vec2> hover_;
+};
+
+}  // namespace deflect

@@ -1,0 +1,36 @@
+#include "platform/sdl/world_view.h"
+
+#include <algorithm>
+
+#include "platform/graphics/camera.h"
+#include "platform/object.h"
+#include "platform/ui/ui_rect.h"
+
+namespace deflect {
+namespace {
+constexpr float kDefaultOrthographicSize = 5;
+
+float PixelsPerUnit(float orthographicSize) {
+    return UiRect::kReferenceHeight / (2 * std::max(orthographicSize, 1e-4f));
+}
+}  // namespace
+
+WorldView WorldView::Of(const Camera& camera) {
+    return {camera.gameObject().Position().xy(), PixelsPerUnit(camera.orthographicSize)};
+}
+
+WorldView WorldView::Default() {
+    return {{}, PixelsPerUnit(kDefaultOrthographicSize)};
+}
+
+Vec2 WorldView::ToReference(Vec2 world) const {
+    return {UiRect::kReferenceWidth / 2 + (world.x - centre.x) * pixelsPerUnit,
+            UiRect::kReferenceHeight / 2 + (world.y - centre.y) * pixelsPerUnit};
+}
+
+Vec2 WorldView::ToWorld(Vec2 reference) const {
+    return {centre.x + (reference.x - UiRect::kReferenceWidth / 2) / pixelsPerUnit,
+            centre.y + (reference.y - UiRect::kReferenceHeight / 2) / pixelsPerUnit};
+}
+
+}  // namespace deflect
