@@ -259,7 +259,7 @@ def level(name, start, launch_speed, course, survival=False):
         {"name": "StartHole", "position": [start[0], start[1], 0], "scale": [0.1, 0.1, 0.1],
          "components": [
              {"type": "Sprite", "shape": "circle", "size": [3, 3],
-              "color": [0.12, 0.1, 0.18, 1], "order": 1},
+              "color": [0.02, 0.02, 0.05, 1], "order": 1},
              {"type": "StartHole", "lrStartSpeed": launch_speed, "playerReference": "@Player"}]},
         {"prefab": "DragPlate", "name": "PlatePerp"},
         {"prefab": "DragPlate", "name": "PlatePerp2"},
