@@ -300,5 +300,39 @@ TEST(LevelFlow, ANamedSceneIsReachedThroughTheFirstSceneAndASceneFileOpensAlone)
     }
 }
 
+// Twelve clears in all with the last one graded A: going on to the next level launches the
+// review, unless an interstitial is due, which then comes in its place.
+struct ReviewCase {
+    const char* counterBeforeTheClear;
+    int reviewsLaunched;
+    int interstitialsShown;
+    friend void PrintTo(const ReviewCase& c, std::ostream* out) {
+        *out << "counter " << c.counterBeforeTheClear;
+    }
+};
+
+class Review : public ::testing::TestWithParam<ReviewCase> {};
+
+TEST_P(Review, NextLevelAfterAnAClearLaunchesItUnlessAnInterstitialIsDue) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    flow.Set("TheCountOfClear", "int", "11");
+    // Played before, so the start-up leaves the counter as stored.
+    flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
+    flow.Set("InterstitialAdCount", "float", GetParam().counterBeforeTheClear);
+    flow.Run("Level_3",
+             Solution("Level_3") + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear"),
+             kClearButtonsReady + 9);
+    const std::string record = flow.Setting("SaveData")["string"];
+    EXPECT_NE(record.find("_3:A"), std::string::npos) << "graded A: " << record;
+    EXPECT_GE(flow.Services(flow.end, "RequestReviewFlow"), 1) << "asked for at the set-up";
+    EXPECT_EQ(flow.Services(flow.end, "LaunchReviewFlow"), GetParam().reviewsLaunched);
+    EXPECT_EQ(flow.Services(flow.end, "ShowInterstitial"), GetParam().interstitialsShown);
+    EXPECT_EQ(flow.LoadTimes("Level_4").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Review,
+                         ::testing::Values(ReviewCase{"0", 1, 0}, ReviewCase{"9", 0, 1}));
+
 }  // namespace
 }  // namespace deflect::testing
