@@ -217,6 +217,29 @@ TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
     EXPECT_TRUE(Interactable(over, "BtYesToSkipOnPanelWantSkip"));
 }
 
+// The ad on screen still plays, but the next one cannot be loaded: the skip is held for 30 s and
+// the panel says the ad failed.
+TEST(LevelFlow, ARewardedAdThatFailsToLoadHoldsTheSkipForThirtySecondsAndSaysSo) {
+    Flow flow;
+    flow.Set("Difficulty", "int", "1");
+    const double yes = kDeathPanelShown + 0.2;
+    flow.Run("Level_7",
+             At(kDeathPanelShown, "click BtWantSkipOnDeathPanel") + At(yes - 0.1, "ad fail-load") +
+                 At(yes, "click BtYesToSkipOnPanelWantSkip") + At(yes + 0.2, "ad close") +
+                 flow.Dump(yes + 0.3, "failed.json"),
+             yes + 0.5, {"--clock", "2026-12-22T10:00:00"});
+
+    // The load failed at about 3.3 s into the run: 10:00:03 plus 30 seconds.
+    const std::string cooldown = flow.Setting("NextAvilabelTimeToShowRewardAD")["string"];
+    EXPECT_EQ(cooldown, "12/22/2026 10:00:33 AM");
+    const json failed = flow.Read("failed.json");
+    EXPECT_FLOAT_EQ(DumpedFields(failed, "TextFailedToLoadAD", "Text")["color"][3].get<float>(),
+                    1.0f)
+        << "the notice shows";
+    EXPECT_TRUE(flow.LoadTimes("Level_8").empty()) << "no reward, no skip";
+    EXPECT_FALSE(flow.Setting("SkippedLevels").is_object());
+}
+
 TEST(LevelFlow, PauseFreezesTheLevelAndTheResumeCountdownGivesItBackTwoSecondsLater) {
     Flow flow;
     flow.Set("Difficulty", "int", "0");

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/*.png headless, each from a short scripted run in a fresh data
+# folder. Run from anywhere: scripts/screenshots.sh [path/to/deflect] (default build/deflect).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+game="$(realpath "${1:-$root/build/deflect}")"
+out="$root/docs/screenshots"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# shot NAME SECONDS SCRIPT-TEXT [SETTING...] -- [GAME-ARGS...]
+# Each SETTING is KEY=KIND:VALUE, stored before the run.
+shot() {
+  local name="$1" seconds="$2" script="$3"
+  shift 3
+  local data="$work/$name"
+  mkdir -p "$data"
+  # A player who has played before, so no first-run delays hold the ads back.
+  "$game" settings set WhetherUserPlayedMoreThanOnce bool 1 --data "$data" > /dev/null
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+    local key="${1%%=*}" rest="${1#*=}"
+    "$game" settings set "$key" "${rest%%:*}" "${rest#*:}" --data "$data" > /dev/null
+    shift
+  done
+  [ "$#" -gt 0 ] && shift
+  printf '%s\n' "$script" > "$work/$name.script"
+  "$game" --headless --seed 1 --data "$data" --script "$work/$name.script" \
+    --seconds "$seconds" --screenshot "$out/$name.png" "$@"
+  echo "wrote docs/screenshots/$name.png"
+}
+
+solution() { grep -v '^#' "$root/scenes/solutions/$1.script"; }
+
+# The first plate of the solution is down; a second drag is under way when the run ends.
+shot level-play 2.05 "$(solution Level_1 | head -n 1)
+at 1.90 press 660 380
+at 1.95 move 600 280" Difficulty=int:1 -- --scene Level_1
+
+shot pause 1.8 "at 1.50 click BtPause" Difficulty=int:1 -- --scene Level_1
+
+shot resume-countdown 2.5 "at 1.50 click BtPause
+at 1.80 click BtResumeOfPanelPause" Difficulty=int:1 -- --scene Level_1
+
+shot clear-tally 8 "$(solution Level_1)" Difficulty=int:1 -- --scene Level_1
+
+# No plate at all: the ball falls onto the needles.
+shot death 4.2 "" Difficulty=int:1 -- --scene Level_1
+
+shot reward-skip 4.5 "at 3.60 click BtWantSkipOnDeathPanel" Difficulty=int:1 -- --scene Level_1
+
+# The clear adds 1 to the interstitial counter and the retry 0.25, which meets the term of 10.
+shot ad 7.1 "$(solution Level_7)
+at 6.50 click BtRetryOfPanelClear" Difficulty=int:1 InterstitialAdCount=float:8.75 \
+  TermOfInterstitialAd=float:10 -- --scene Level_7 --platform android
+
+shot survival 4 "" -- --scene SurvivalMode_0
+
+# No level carries the how-to-play panel; a copy of the first level with it does, made from
+# the level as it stands so the two never drift apart.
+python3 - "$root/scenes/Level_1.json" "$work/HowToPlay.json" <<'PY'
+import json, sys
+scene = json.load(open(sys.argv[1]))
+for entry in scene["objects"]:
+    if entry.get("prefab") == "UIManager":
+        entry["components"] = [{"type": "UIManager", "panelHowToPlay": "@PanelHowToPlay",
+                                "tutorialVideo": "@TutorialVideo"}]
+scene["objects"].append({"prefab": "PanelHowToPlay"})
+json.dump(scene, open(sys.argv[2], "w"))
+PY
+shot how-to-play 1 "" Difficulty=int:1 -- --scene-file "$work/HowToPlay.json"
