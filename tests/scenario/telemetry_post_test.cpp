@@ -4,6 +4,7 @@
 
 #include "tests/support/http_test_server.h"
 #include "tests/support/run_deflect.h"
+#include "tests/support/time_out_level.h"
 
 namespace deflect::testing {
 namespace {
@@ -11,27 +12,13 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-// A basic level whose ball floats in play until its 15 seconds run out; the time-out destroys
-// it, and the death posts column 7 with the level's number.
-constexpr const char* kTimeOutLevel = R"({"name": "Level_12", "objects": [
-  {"name": "Player", "tag": "Players", "components": [
-    {"type": "CircleCollider", "radius": 0.15}, {"type": "MovingBody"},
-    {"type": "Player", "gravity": 0, "timeLimitReference": "@TextTimeLeft"}]},
-  {"name": "StartHole", "components": [
-    {"type": "StartHole", "lrStartSpeed": 0, "playerReference": "@Player"}]},
-  {"prefab": "TextTimeLeft", "name": "TextTimeLeft", "components": [
-    {"type": "TimeLimit", "playerReference": "@Player", "playerScriptReference": "@Player"}]}
-]})";
 constexpr double kRunSeconds = 20;
 // The HTTP client's time-out, which also caps how long an exit waits for a post.
 constexpr auto kHttpTimeout = 3s;
 
+// The level's ball is destroyed when its time runs out, and the death posts column 7.
 RunResult RunLevel(const ScratchDir& dir, const std::string& endpoint) {
-    dir.Write("Level_12.json", kTimeOutLevel);
-    dir.Write("c.toml", "[telemetry]\nendpoint = \"" + endpoint + "\"\n");
-    return RunDeflect({"--headless", "--scene-file", (dir / "Level_12.json").string(), "--config",
-                       (dir / "c.toml").string(), "--seconds", std::to_string(kRunSeconds),
-                       "--data", (dir / "data").string(), "--dump", (dir / "d.json").string()});
+    return RunTimeOutLevel(dir, "[telemetry]\nendpoint = \"" + endpoint + "\"\n", kRunSeconds);
 }
 
 TEST(TelemetryPost, TheEndpointReceivesTheDeathOfTheBall) {
