@@ -115,9 +115,6 @@ void RunFrames(Engine& engine, const RunOptions& options, Window* window, Script
     WindowLoop loop;
     loop.stopAt = WindowStopTime(options, script);
     loop.script = runner;
-    loop.afterFrame = [&engine, &audio] {
-        if (audio) audio->AfterFrame(engine);
-    };
     loop.Run(engine, *window);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/audio/sound_source.h"
 #include "platform/log.h"
+#include "platform/ui/button.h"
 #include "platform/sdl/sound_clips.h"
 
 namespace deflect {
@@ -35,6 +36,7 @@ std::unique_ptr<Audio> Audio::Open(AudioLevels levels) {
     std::unique_ptr<Audio> audio(new Audio(levels));
     audio->MakeClips();
     SoundSource::Backend() = [raw = audio.get()](const SoundSource& source) { raw->Play(source); };
+    Button::ClickListener() = [raw = audio.get()](const Button&) { raw->PlayClick(); };
     return audio;
 }
 
@@ -42,6 +44,7 @@ Audio::Audio(AudioLevels levels) : levels_(levels) {}
 
 Audio::~Audio() {
     SoundSource::Backend() = nullptr;
+    Button::ClickListener() = nullptr;
     Mix_HaltChannel(-1);
     if (music_) {
         Mix_HaltMusic();
@@ -101,9 +104,7 @@ void Audio::PlayMusic(const SoundSource& source) {
     Mix_PlayMusic(music_, -1);
 }
 
-void Audio::AfterFrame(Engine& engine) {
-    const int clicks = clicks_.Count(engine);
-    if (clicks <= 0) return;
+void Audio::PlayClick() {
     if (Mix_Chunk* chunk = ClipFor(std::string(kButtonClickClip)).chunk) {
         const int channel = Mix_PlayChannel(-1, chunk, 0);
         if (channel >= 0) Mix_Volume(channel, MixerVolume(levels_.volume));

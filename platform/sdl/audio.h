@@ -12,11 +12,8 @@
 
 #include <SDL_mixer.h>
 
-#include "platform/sdl/button_clicks.h"
-
 namespace deflect {
 
-class Engine;
 class SoundSource;
 
 struct AudioLevels {
@@ -34,8 +31,8 @@ public:
     Audio& operator=(const Audio&) = delete;
 
     void Play(const SoundSource& source);
-    // Once a frame: the buttons clicked in it tick.
-    void AfterFrame(Engine& engine);
+    // Every button click ticks.
+    void PlayClick();
 
 private:
     struct Clip {
@@ -55,7 +52,6 @@ private:
     std::set<std::string> unknown_;
     Mix_Music* music_ = nullptr;
     std::string musicClip_;
-    ButtonClicks clicks_;
 };
 
 }  // namespace deflect

@@ -94,7 +94,6 @@ long WindowLoop::Run(Engine& engine, Window& window) {
         frame->renderer().SetHover(input.Hover());
         frame->Draw(engine);
         window.Present(frame->surface());
-        if (afterFrame) afterFrame();
 
         if (engine.app().quitRequested) open = false;
         if (stopAt && engine.time().realtimeSinceStartup >= *stopAt - 1e-9) open = false;

@@ -2,7 +2,6 @@
 // The windowed frame loop: real time, events in, one engine frame, the picture out, paced by
 // the display (or by the game's target frame rate when it sets one).
 
-#include <functional>
 #include <optional>
 
 namespace deflect {
@@ -17,7 +16,6 @@ struct WindowLoop {
 
     std::optional<double> stopAt;      // seconds of real time; none: until closed
     ScriptRunner* script = nullptr;    // timed input, as in headless runs
-    std::function<void()> afterFrame;  // called once per frame after drawing
 
     // Runs until the window closes, the game quits or stopAt passes; returns the frames run.
     long Run(Engine& engine, Window& window);

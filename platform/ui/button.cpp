@@ -11,8 +11,14 @@ DEFLECT_REGISTER_COMPONENT(Button);
 void Button::Click() {
     if (!interactable) return;
     ++clickCount;
+    if (ClickListener()) ClickListener()(*this);
     Trace::Emit("click", {{"button", gameObject().Path()}, {"handler", onClick.text}});
     onClick();
+}
+
+std::function<void(const Button&)>& Button::ClickListener() {
+    static std::function<void(const Button&)> listener;
+    return listener;
 }
 
 Color Button::Tint() const {

@@ -2,6 +2,8 @@
 // A button: a press and a release over it call its handler, while it is interactable. Its tint
 // colours the object's Image by state.
 
+#include <functional>
+
 #include "platform/clickable.h"
 #include "platform/component.h"
 #include "platform/ui/pointer_target.h"
@@ -21,6 +23,8 @@ public:
 
     bool Interactable() const override { return interactable; }
     void Click() override;
+    // Told of every click that goes through; the audio backend answers each with a tick.
+    static std::function<void(const Button&)>& ClickListener();
     Color Tint() const;
 
     void OnPointerDown(Vec2 screen) override;

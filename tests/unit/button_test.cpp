@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/button_clicks.h"
 #include "platform/ui/button.h"
 #include "tests/support/test_world.h"
 
@@ -17,22 +16,23 @@ json Buttons() {
     return {{"objects", objects}};
 }
 
-TEST(ButtonClicks, CountsTheClicksSinceTheLastLookAndNoneForANewScene) {
+// The click listener hears every click that goes through, and none of a disabled button.
+TEST(Button, TellsTheClickListenerOfEachClickThatGoesThrough) {
     testing::TestWorld world;
     world.WriteScene("Buttons", Buttons());
     world.Start("Buttons");
-    ButtonClicks clicks;
-    EXPECT_EQ(clicks.Count(world.engine()), 0);
+    std::vector<std::string> heard;
+    Button::ClickListener() = [&heard](const Button& button) {
+        heard.push_back(button.gameObject().Name());
+    };
     world.Get<Button>("BtRetry").Click();
     world.Get<Button>("BtRetry").Click();
     world.Get<Button>("BtNext").Click();
     world.Get<Button>("BtNext").interactable = false;
     world.Get<Button>("BtNext").Click();
-    EXPECT_EQ(clicks.Count(world.engine()), 3);
-    EXPECT_EQ(clicks.Count(world.engine()), 0);
-
-    world.Start("Buttons");
-    EXPECT_EQ(clicks.Count(world.engine()), 0);
+    Button::ClickListener() = nullptr;
+    EXPECT_EQ(heard, (std::vector<std::string>{"BtRetry", "BtRetry", "BtNext"}));
+    EXPECT_EQ(world.Get<Button>("BtNext").clickCount, 1);
 }
 
 }  // namespace
