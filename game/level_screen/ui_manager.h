@@ -3,8 +3,8 @@
 // from the difficulty, pauses and resumes, shows the death panel and the clear tally, leads out
 // of the level from the panels and offers the rewarded-ad skip.
 
+#include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "game/level_screen/tutorial_video.h"
@@ -153,7 +153,12 @@ private:
     void Reload();
     void RememberStageSelectThird();
     void StopBall();
-    void Busy(std::initializer_list<Button*> buttons, const ObjectRef& circle);
+    // A transition's panel buttons, disabled while it runs.
+    using PanelButtons = std::array<Button*, 3>;
+    PanelButtons ClearPanelButtons() const;
+    PanelButtons DeathPanelButtons() const;
+    PanelButtons PausePanelButtons() const;
+    void Busy(const PanelButtons& buttons, const ObjectRef& circle);
 
     void StartTally(const GradeCriterion& criterion, float timeLeft);
     void Tick(const GradeCriterion& criterion, float timeLeft);

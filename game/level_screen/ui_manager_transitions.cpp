@@ -50,7 +50,22 @@ void UIManager::StopBall() {
     engine().time().timeScale = 1;
 }
 
-void UIManager::Busy(std::initializer_list<Button*> buttons, const ObjectRef& circle) {
+UIManager::PanelButtons UIManager::ClearPanelButtons() const {
+    return {btRetryOfPanelClear.component, btLevelSelectOfPanelClear.component,
+            btGoToNextLevelOfPanelClear.component};
+}
+
+UIManager::PanelButtons UIManager::DeathPanelButtons() const {
+    return {btRetryOfPanelDeath.component, btLevelSelectOfPanelDeath.component,
+            btWantSkipOnDeathPanel.component};
+}
+
+UIManager::PanelButtons UIManager::PausePanelButtons() const {
+    return {btRestartOfPanelPause.component, btExitLevelOfPanelPause.component,
+            btResumeOfPanelPause.component};
+}
+
+void UIManager::Busy(const PanelButtons& buttons, const ObjectRef& circle) {
     for (Button* button : buttons)
         if (button) button->interactable = false;
     if (circle) circle->SetActive(true);
@@ -69,9 +84,7 @@ void UIManager::RestartThisScene() {
 }
 
 Sequence UIManager::RestartThisSceneAfterWaiting(float timeToWait) {
-    Busy({btRetryOfPanelClear.component, btLevelSelectOfPanelClear.component,
-          btGoToNextLevelOfPanelClear.component},
-         loadingCircleBtRetryOfPanelClear);
+    Busy(ClearPanelButtons(), loadingCircleBtRetryOfPanelClear);
     co_await WaitRealtime(0.5 * timeToWait);
     FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
     Release();
@@ -87,9 +100,7 @@ void UIManager::ExitLevel() {
 }
 
 Sequence UIManager::ExitLevelAfterWaiting(float timeToWait) {
-    Busy({btRetryOfPanelClear.component, btLevelSelectOfPanelClear.component,
-          btGoToNextLevelOfPanelClear.component},
-         loadingCircleBtLevelSelectOfPanelClear);
+    Busy(ClearPanelButtons(), loadingCircleBtLevelSelectOfPanelClear);
     co_await WaitRealtime(0.5 * timeToWait);
     FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
     Release();
@@ -103,9 +114,7 @@ void UIManager::GoNextLevel() {
 }
 
 Sequence UIManager::GoNextLevelAfterWaiting(float timeToWait) {
-    Busy({btRetryOfPanelClear.component, btLevelSelectOfPanelClear.component,
-          btGoToNextLevelOfPanelClear.component},
-         loadingCircleBtGoToNextLevelOfPanelClear);
+    Busy(ClearPanelButtons(), loadingCircleBtGoToNextLevelOfPanelClear);
     StartSequence(SendToSpreadSheet(engine(), LevelRow(), kNextLevelColumn));
     co_await WaitRealtime(0.5 * timeToWait);
     FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
@@ -130,9 +139,7 @@ void UIManager::RestartThisSceneOnBasicDeathPanel() {
 }
 
 Sequence UIManager::RestartThisSceneOnBasicDeathPanelAfterWaiting(float timeToWait) {
-    Busy({btRetryOfPanelDeath.component, btLevelSelectOfPanelDeath.component,
-          btWantSkipOnDeathPanel.component},
-         loadingCircleBtRetryOfPanelDeath);
+    Busy(DeathPanelButtons(), loadingCircleBtRetryOfPanelDeath);
     Release();
     // A survival death has added to the counter already.
     if (!isSurvivalMode) AddToInterstitialCount(engine().settings());
@@ -148,9 +155,7 @@ void UIManager::ExitLevelOnBasicDeathPanel() {
 }
 
 Sequence UIManager::ExitLevelOnBasicDeathPanelAfterWaiting(float timeToWait) {
-    Busy({btRetryOfPanelDeath.component, btLevelSelectOfPanelDeath.component,
-          btWantSkipOnDeathPanel.component},
-         loadingCircleBtLevelSelectOfPanelDeath);
+    Busy(DeathPanelButtons(), loadingCircleBtLevelSelectOfPanelDeath);
     Release();
     co_await WaitRealtime(timeToWait);
     RememberStageSelectThird();
@@ -166,9 +171,7 @@ void UIManager::RestartThisSceneOnBasicPausePanel() {
 
 Sequence UIManager::RestartThisSceneOnBasicPausePanelAfterWaiting(float timeToWait) {
     StopBall();
-    Busy({btRestartOfPanelPause.component, btExitLevelOfPanelPause.component,
-          btResumeOfPanelPause.component},
-         loadingCircleBtRetryOfPanelPause);
+    Busy(PausePanelButtons(), loadingCircleBtRetryOfPanelPause);
     Release();
     AddToInterstitialCount(engine().settings());
     co_await WaitRealtime(2 * timeToWait / 3);
@@ -183,9 +186,7 @@ void UIManager::ExitLevelOnBasicPausePanel() {
 
 Sequence UIManager::ExitLevelOnBasicPausePanelAfterWaiting(float timeToWait) {
     StopBall();
-    Busy({btRestartOfPanelPause.component, btExitLevelOfPanelPause.component,
-          btResumeOfPanelPause.component},
-         loadingCircleBtExitLevelOfPanelPause);
+    Busy(PausePanelButtons(), loadingCircleBtExitLevelOfPanelPause);
     Release();
     co_await WaitRealtime(timeToWait);
     RememberStageSelectThird();
