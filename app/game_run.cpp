@@ -132,7 +132,7 @@ int Run(const RunOptions& options, std::ostream& err) {
     // Opened once the inputs are known to be good, so a bad argument flashes no window.
     std::unique_ptr<Window> window;
     if (!options.headless) {
-        window = Window::Open("deflect");
+        window = Window::Open("deflect", config.window.presentation);
         if (!window) err << "deflect: no display available; running headless\n";
     }
 

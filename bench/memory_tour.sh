@@ -2,10 +2,12 @@
 # The windowed game's resident memory after visiting every level: from the survival scene to the
 # stage select, into Level_1, then each level skipped through its death panel and an emulated
 # rewarded ad, up to Level_30 and back to the stage select. Needs a display (Xvfb will do):
-#   DISPLAY=:77 bench/memory_tour.sh [path/to/deflect]
+#   DISPLAY=:77 bench/memory_tour.sh [path/to/deflect [config.toml]]
 # Prints the peak (VmHWM) and the final resident size (VmRSS) in kB.
 set -euo pipefail
 game="${1:-build/deflect}"
+config=()
+[ -n "${2:-}" ] && config=(--config "$(realpath "$2")")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -27,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
   echo "at 152.00 click BtLevelSelectOfPanelDeath"
 } > "$work/tour.script"
 
-"$game" --platform android --scene SurvivalMode_0 --data "$work/data" \
+"$game" --platform android --scene SurvivalMode_0 --data "$work/data" "${config[@]}" \
   --script "$work/tour.script" --seconds 158 --trace "$work/trace.jsonl" 2> "$work/err" &
 pid=$!
 status=""

@@ -90,6 +90,8 @@ const std::vector<ConfigKey>& Keys() {
             Key("services.leaderboard_seed", &C::services, &C::Services::leaderboardSeed),
             Key("audio.volume", &C::audio, &C::Audio::volume),
             Key("audio.music_volume", &C::audio, &C::Audio::musicVolume),
+            Key("window.presentation", &C::window, &C::Window::presentation,
+                {"auto", "gpu", "surface"}),
             Key("debug.controls", &C::debug, &C::Debug::controls),
         };
         for (const auto& [name, id] : Config().services.ids) keys.push_back(IdKey(name));

@@ -63,6 +63,10 @@ struct Config {
         double musicVolume = 0.8;  // the background music, on top of volume
     } audio;
 
+    struct Window {
+        std::string presentation = "auto";  // auto | gpu | surface
+    } window;
+
     struct Debug {
         bool controls = false;
     } debug;

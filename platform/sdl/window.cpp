@@ -1,21 +1,41 @@
 #include "platform/sdl/window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+
+#include "platform/log.h"
 
 namespace deflect {
 namespace {
 constexpr int kFallbackRefreshRate = 60;
 
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
-    if (SDL_Renderer* renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-        return renderer;
-    // No GPU (a virtual display): the window's own surface still shows the frame.
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+// A GPU this process may drive: a DRM node, or NVIDIA's control device.
+bool GpuDeviceAvailable() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    return access("/dev/nvidiactl", R_OK | W_OK) == 0;
+}
+
+// Every frame is drawn on the CPU, so the GPU only gives a vsynced copy. Without a GPU that copy
+// would go through a software OpenGL, which costs more than the window surface's own copy and
+// about 90 MB of driver.
+SDL_Renderer* MakeRenderer(SDL_Window* window, std::string_view presentation) {
+    if (presentation == "surface" || (presentation == "auto" && !GpuDeviceAvailable()))
+        return nullptr;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        Log::Write(std::string("window: frames are shown through the GPU renderer '") + info.name +
+                   "'");
+    return renderer;
 }
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title) {
+std::unique_ptr<Window> Window::Open(const std::string& title, std::string_view presentation) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
@@ -24,11 +44,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_Renderer* renderer = MakeRenderer(window);
+    SDL_Renderer* renderer = MakeRenderer(window, presentation);
     if (!renderer) {
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
+        // SDL would put a texture of its own behind the surface; the point is to need no GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window)) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        Log::Write("window: frames are shown through the window's surface, paced to the display");
     }
     SDL_SetWindowMinimumSize(window, kStartWidth / 4, kStartHeight / 4);
     return std::unique_ptr<Window>(new Window(window, renderer));
@@ -38,7 +63,7 @@ Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), re
 
 Window::~Window() {
     if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last part of SDL in use: quitting SDL also closes the D-Bus connection video opened.
@@ -46,7 +71,7 @@ Window::~Window() {
 }
 
 void Window::OutputSize(int& width, int& height) const {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
         SDL_GetWindowSize(window_, &width, &height);
 }
 
@@ -69,6 +94,14 @@ bool Window::MatchTexture(int width, int height) {
 }
 
 void Window::Present(SDL_Surface* frame) {
+    if (!renderer_) {
+        // Fetched each frame: a resize replaces the window's surface.
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (!MatchTexture(frame->w, frame->h)) return;
     SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch);
     SDL_RenderClear(renderer_);
@@ -82,7 +115,7 @@ void Window::ToggleFullScreen() {
 }
 
 void Window::SetVsync(bool on) {
-    SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+    if (renderer_) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
 }
 
 int Window::RefreshRate() const {

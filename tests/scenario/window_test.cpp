@@ -1,5 +1,6 @@
-// The real window on a virtual X display: the mouse is dragged across it with xdotool during a
-// level, and the state dump written when the game is told to stop shows what the drag did.
+// The real window on a virtual X display, driven by the mouse through xdotool: a drag during a
+// level lays a plate, and the pause button stops the level until the resume countdown ends.
+// State dumps and the trace show what the clicks and drags did.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 
 extern char** environ;
@@ -25,6 +28,10 @@ namespace deflect::testing {
 namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
+
+struct Vec2Px {
+    int x, y;
+};
 
 std::optional<std::filesystem::path> OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -139,19 +146,118 @@ bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds ti
     return false;
 }
 
-const json& Fields(const json& dump, const std::string& object, const std::string& type) {
-    for (const json& entry : dump["objects"])
-        if (entry["name"] == object)
-            for (const json& component : entry["components"])
-                if (component["type"] == type) return component["fields"];
-    throw std::runtime_error("no " + type + " on " + object);
+// The first event of that type the trace holds whose field has that value, waiting for it.
+std::optional<json> WaitForEvent(const std::filesystem::path& trace, const std::string& type,
+                                 const std::string& field, const json& value,
+                                 std::chrono::milliseconds timeout) {
+    for (auto end = std::chrono::steady_clock::now() + timeout;
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
+        for (const json& event : TraceEvents(trace, type))
+            if (field.empty() || event[field] == value) return event;
+    return std::nullopt;
 }
 
-const json& Object(const json& dump, const std::string& name) {
-    for (const json& entry : dump["objects"])
-        if (entry["name"] == name) return entry;
-    throw std::runtime_error("no object " + name);
-}
+// The game in a window on its own virtual display. Its script dumps the state at ready.json once
+// the loop runs with the scene loaded (a window shown sooner may not take input yet), then at
+// every quarter second into dump_K.json, so a test can read the state around a click.
+class WindowedGame {
+public:
+    static constexpr double kDumpInterval = 0.25;
+    static constexpr int kDumps = 80;
+
+    WindowedGame(const ScratchDir& dir, std::vector<std::string> sceneArgs,
+                 const std::string& configText)
+        : dir_(dir) {
+        xvfb_ = OnPath("Xvfb");
+        if (!xvfb_) return;
+        xdotool_ = OnPath("xdotool");
+        display_.emplace(*xvfb_, dir / "xvfb.log");
+        std::string script = "at 0.10 dump " + (dir / "ready.json").string() + "\n";
+        for (int k = 1; k <= kDumps; ++k)
+            script +=
+                "at " + std::to_string(k * kDumpInterval) + " dump " + DumpFile(k).string() + "\n";
+        dir.Write("script.txt", script);
+        dir.Write("config.toml", configText);
+        std::vector<std::string> args = {DEFLECT_BINARY,
+                                         "--script",
+                                         (dir / "script.txt").string(),
+                                         "--config",
+                                         (dir / "config.toml").string(),
+                                         "--seconds",
+                                         "60",
+                                         "--data",
+                                         (dir / "data").string(),
+                                         "--trace",
+                                         (dir / "trace.jsonl").string(),
+                                         "--dump",
+                                         (dir / "d.json").string()};
+        args.insert(args.end(), sceneArgs.begin(), sceneArgs.end());
+        if (display_->name().empty()) return;
+        // SDL's X11 video and D-Bus keep a few blocks for the life of the process, and their
+        // libraries leave the sanitizer no stack to tell them by; leaks are checked headless.
+        game_.emplace(
+            args,
+            std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                     "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=detect_leaks=0"},
+            dir / "game.log");
+    }
+
+    bool HaveXvfb() const { return xvfb_.has_value(); }
+    // Empty when all went well: else why the window cannot be driven.
+    std::string Start() {
+        if (!xdotool_) return "xdotool is not installed (scripts/packages.txt lists it)";
+        if (!game_ || !game_->Started()) return "Xvfb or the game did not start";
+        if (!WaitForFile(dir_ / "ready.json", 20s)) return "the game did not start";
+        tool_ = "DISPLAY=" + display_->name() + " timeout 20 " + xdotool_->string();
+        const std::string found =
+            Shell(tool_ + " search --onlyvisible --name '^deflect$' | head -n 1");
+        if (found.empty()) return "no window appeared on " + display_->name();
+        window_ = found.substr(0, found.find('\n'));
+        return "";
+    }
+    // Points in window pixels, y down; the window is 1280x720, the reference surface's size.
+    void Click(Vec2Px at) const { Mouse(at, {at}); }
+    void Drag(Vec2Px from, const std::vector<Vec2Px>& through) const { Mouse(from, through); }
+    // Where a UI object of the dump sits in the window.
+    static Vec2Px OnWindow(const json& dump, const std::string& object) {
+        const json& at = DumpedObject(dump, object)["position"];
+        return {at[0].get<int>(), 720 - at[1].get<int>()};
+    }
+
+    // Stops the game as a closed window would; its exit status and what it printed.
+    std::pair<std::optional<int>, std::string> Stop() {
+        game_->Signal(SIGTERM);
+        const std::optional<int> status = game_->Wait(10s);
+        return {status, ReadText(dir_ / "game.log")};
+    }
+    std::filesystem::path DumpFile(int k) const {
+        return dir_ / ("dump_" + std::to_string(k) + ".json");
+    }
+    // The first scheduled dump at or after that real time, once the game has written it.
+    std::optional<json> DumpAfter(double realTime) const {
+        const int k = std::max(1, static_cast<int>(std::ceil(realTime / kDumpInterval)));
+        if (k > kDumps || !WaitForFile(DumpFile(k + 1), 20s)) return std::nullopt;
+        return dir_.ReadJson(DumpFile(k).filename().string());
+    }
+    std::filesystem::path Trace() const { return dir_ / "trace.jsonl"; }
+
+private:
+    void Mouse(Vec2Px from, const std::vector<Vec2Px>& through) const {
+        auto move = [&](Vec2Px at) {
+            return " mousemove --window " + window_ + " " + std::to_string(at.x) + " " +
+                   std::to_string(at.y);
+        };
+        std::string command = tool_ + move(from) + " mousedown 1";
+        for (Vec2Px at : through) command += move(at);
+        Shell(command + " mouseup 1");
+    }
+
+    const ScratchDir& dir_;
+    std::optional<std::filesystem::path> xvfb_, xdotool_;
+    std::optional<VirtualDisplay> display_;
+    std::optional<Child> game_;
+    std::string tool_, window_;
+};
 
 // The first level with its launcher taken out: the ball waits where it starts, so the plate's
 // place next to it is exact.
@@ -166,57 +272,89 @@ json WaitingLevel() {
 }
 
 TEST(Window, AMouseDragAcrossTheWindowLaysAPlateAcrossItNextToTheBall) {
-    const auto xvfb = OnPath("Xvfb");
-    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed; the window test needs a virtual display";
-    const auto xdotool = OnPath("xdotool");
-    ASSERT_TRUE(xdotool) << "xdotool is not installed (scripts/packages.txt lists it)";
     ScratchDir dir;
-    const VirtualDisplay display(*xvfb, dir / "xvfb.log");
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     dir.Write("level.json", WaitingLevel().dump());
-
-    // SDL's X11 video and D-Bus keep a few blocks for the life of the process, and their
-    // libraries leave the sanitizer no stack to tell them by; leaks are checked headless.
-    // The script's dump says the loop is running with the level loaded: a window shown sooner
-    // may not take input yet.
-    dir.Write("ready.txt", "at 0.10 dump " + (dir / "ready.json").string() + "\n");
-    Child game({DEFLECT_BINARY, "--scene-file", (dir / "level.json").string(), "--script",
-                (dir / "ready.txt").string(), "--seconds", "30", "--data", (dir / "data").string(),
-                "--dump", (dir / "d.json").string()},
-               {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
-                "LSAN_OPTIONS=detect_leaks=0"},
-               dir / "game.log");
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(WaitForFile(dir / "ready.json", 20s)) << "the game did not start";
-    const std::string tool = "DISPLAY=" + display.name() + " timeout 20 " + xdotool->string();
-    const std::string window = Shell(tool + " search --onlyvisible --name '^deflect$' | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window appeared on " << display.name();
-    const std::string id = window.substr(0, window.find('\n'));
+    WindowedGame game(dir, {"--scene-file", (dir / "level.json").string()}, "");
+    if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    const std::string problem = game.Start();
+    ASSERT_EQ(problem, "");
     // Window pixels (640, 300) to (740, 300): y 420 on the game's y-up 1280x720 screen.
-    Shell(tool + " mousemove --window " + id + " 640 300 mousedown 1 mousemove --window " + id +
-          " 700 300 mousemove --window " + id + " 740 300 mouseup 1");
-    // Stopped well inside the plate's fade, as a closed window would stop it.
+    game.Drag({640, 300}, {{700, 300}, {740, 300}});
+    // Stopped well inside the plate's fade.
     std::this_thread::sleep_for(150ms);
-    game.Signal(SIGTERM);
-    const std::optional<int> status = game.Wait(10s);
+    const auto [status, log] = game.Stop();
     ASSERT_TRUE(status) << "the game did not stop";
-    std::ifstream logFile(dir / "game.log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
     ASSERT_EQ(*status, 0) << log;
     EXPECT_EQ(log.find("no display available"), std::string::npos) << log;
+    EXPECT_NE(log.find("window: frames are shown through the window's surface"), std::string::npos)
+        << "a virtual display has no GPU: " << log;
 
     const json dump = dir.ReadJson("d.json");
-    const json& ball = Fields(dump, "Player", "Player");
+    const json& ball = DumpedFields(dump, "Player", "Player");
     EXPECT_EQ(ball["touchStartPoint"], json({640, 420, -2}));
     EXPECT_EQ(ball["touchFinishPoint"], json({740, 420, -2}));
     EXPECT_EQ(ball["dragVector"], json({100, 0, 0}));
 
-    const json& plate = Object(dump, "PlatePerp");
-    const json& at = Object(dump, "Player")["position"];
-    EXPECT_TRUE(Fields(dump, "PlatePerp", "BlockDurations")["isOn"]);
+    const json& plate = DumpedObject(dump, "PlatePerp");
+    const json& at = DumpedObject(dump, "Player")["position"];
+    EXPECT_TRUE(DumpedFields(dump, "PlatePerp", "BlockDurations")["isOn"]);
     EXPECT_NEAR(plate["position"][0].get<double>(), at[0].get<double>() + 0.33, 1e-4);
     EXPECT_NEAR(plate["position"][1].get<double>(), at[1].get<double>(), 1e-4);
     EXPECT_NEAR(plate["rotation"].get<double>(), 90, 1e-3) << "upright, across a drag to the right";
+}
+
+// Through the GPU renderer this time (a software OpenGL on the virtual display), so both ways of
+// showing a frame take the mouse the same.
+TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLater) {
+    ScratchDir dir;
+    WindowedGame game(dir, {"--scene", "Level_1"}, "[window]\npresentation = \"gpu\"\n");
+    if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    const std::string problem = game.Start();
+    ASSERT_EQ(problem, "");
+    const json ready = dir.ReadJson("ready.json");
+    // The difficulty's time scale, which the resume must give back.
+    const json playing = ready["timeScale"];
+    ASSERT_GT(playing.get<double>(), 0);
+    // The pause button takes clicks from the frame after the ball's launch.
+    const auto launch = WaitForEvent(game.Trace(), "launch", "", nullptr, 20s);
+    ASSERT_TRUE(launch) << "no launch";
+    const auto launched = game.DumpAfter((*launch)["realTime"].get<double>() + 0.1);
+    ASSERT_TRUE(launched);
+    ASSERT_TRUE(DumpedFields(*launched, "BtPause", "Button")["interactable"]);
+    game.Click(WindowedGame::OnWindow(ready, "BtPause"));
+    const auto paused = WaitForEvent(game.Trace(), "click", "button", "BtPause", 10s);
+    ASSERT_TRUE(paused) << "the click on the pause button did not reach it";
+
+    const auto duringPause = game.DumpAfter((*paused)["realTime"].get<double>() + 0.5);
+    ASSERT_TRUE(duringPause);
+    EXPECT_TRUE(PanelShown(*duringPause, "PanelPause")) << (*duringPause)["panels"];
+    EXPECT_EQ((*duringPause)["timeScale"], 0.0);
+
+    game.Click(WindowedGame::OnWindow(ready, "BtResumeOfPanelPause"));
+    const auto resumed =
+        WaitForEvent(game.Trace(), "click", "button",
+                     "PanelPause/CenterPanelOfPanelPause/BtResumeOfPanelPause", 10s);
+    ASSERT_TRUE(resumed) << "the click on the resume button did not reach it";
+    const double resumeClick = (*resumed)["realTime"].get<double>();
+    // The first dump that finds the level running again.
+    std::optional<json> running;
+    for (double at = resumeClick; !running && at < resumeClick + 4;
+         at += WindowedGame::kDumpInterval) {
+        std::optional<json> dump = game.DumpAfter(at);
+        ASSERT_TRUE(dump);
+        if ((*dump)["timeScale"] == playing) running = std::move(dump);
+    }
+    ASSERT_TRUE(running) << "the level did not run again within 4 s of the resume click";
+    const double after = (*running)["realTime"].get<double>() - resumeClick;
+    EXPECT_GE(after, 1.9);
+    EXPECT_LE(after, 2.0 + WindowedGame::kDumpInterval + 0.35);
+    EXPECT_FALSE(PanelShown(*running, "PanelPause")) << (*running)["panels"];
+
+    const auto [status, log] = game.Stop();
+    ASSERT_TRUE(status) << "the game did not stop";
+    EXPECT_EQ(*status, 0) << log;
+    EXPECT_NE(log.find("window: frames are shown through the GPU renderer"), std::string::npos)
+        << log;
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ const json& DumpedObject(const json& dump, const std::string& nameOrPath) {
     throw std::runtime_error("no object " + nameOrPath + " in the dump");
 }
 
-const json& DumpedFields(const json& dump, const std::string& nameOrPath,
-                         const std::string& type) {
+const json& DumpedFields(const json& dump, const std::string& nameOrPath, const std::string& type) {
     for (const json& component : DumpedObject(dump, nameOrPath)["components"])
         if (component["type"] == type) return component["fields"];
     throw std::runtime_error("no " + type + " on " + nameOrPath + " in the dump");
@@ -29,7 +28,8 @@ bool PanelShown(const json& dump, const std::string& panel) {
 std::vector<json> TraceEvents(const std::filesystem::path& file, const std::string& type) {
     std::ifstream in(file);
     std::vector<json> events;
-    for (std::string line; std::getline(in, line);) {
+    // A last line without its newline is still being written; the next read will have it.
+    for (std::string line; std::getline(in, line) && !in.eof();) {
         json event = json::parse(line);
         if (event["event"] == type) events.push_back(std::move(event));
     }

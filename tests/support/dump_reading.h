@@ -16,9 +16,8 @@ const nlohmann::json& DumpedFields(const nlohmann::json& dump, const std::string
                                    const std::string& type);
 bool PanelShown(const nlohmann::json& dump, const std::string& panel);
 
-// Every event of that type in a trace file, in order.
-std::vector<nlohmann::json> TraceEvents(const std::filesystem::path& file,
-                                        const std::string& type);
+// Every event of that type in a trace file, in order; safe to call while the game still writes it.
+std::vector<nlohmann::json> TraceEvents(const std::filesystem::path& file, const std::string& type);
 std::string ReadText(const std::filesystem::path& file);
 
 }  // namespace deflect::testing

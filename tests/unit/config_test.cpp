@@ -16,6 +16,7 @@ TEST(ConfigTest, EmptyFileGivesTheDefaults) {
     EXPECT_EQ(config.ads.rewardedOutcome, "reward");
     EXPECT_EQ(config.services.signin, "success");
     EXPECT_EQ(config.services.leaderboardSeed, "");
+    EXPECT_EQ(config.window.presentation, "auto");
     EXPECT_FALSE(config.debug.controls);
 }
 
@@ -31,6 +32,8 @@ TEST(ConfigTest, EveryKeyIsRead) {
         [services]
         signin = "cancel"
         leaderboard_seed = "seed.json"
+        [window]
+        presentation = "surface"
         [debug]
         controls = true
     )",
@@ -42,6 +45,7 @@ TEST(ConfigTest, EveryKeyIsRead) {
     EXPECT_EQ(config.ads.rewardedOutcome, "fail-show");
     EXPECT_EQ(config.services.signin, "cancel");
     EXPECT_EQ(config.services.leaderboardSeed, "seed.json");
+    EXPECT_EQ(config.window.presentation, "surface");
     EXPECT_TRUE(config.debug.controls);
 }
 
