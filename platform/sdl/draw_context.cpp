@@ -1,6 +1,7 @@
 #include "platform/sdl/draw_context.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,15 @@ namespace {
 // Thinner lines vanish between pixels.
 constexpr float kThinnestLinePixels = 1;
 }  // namespace
+
+SDL_Rect OutputArea(const Letterbox& box, Vec2 min, Vec2 extent) {
+    const Vec2 topLeft = box.ToOutput({min.x, min.y + extent.y});
+    const Vec2 bottomRight = box.ToOutput({min.x + extent.x, min.y});
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    return {left, top, static_cast<int>(std::lround(bottomRight.x)) - left,
+            static_cast<int>(std::lround(bottomRight.y)) - top};
+}
 
 void DrawContext::Shape(const std::string& shape, const ShapeFrame& frame, LocalBox local,
                         Color color, Fill fill, const std::string& owner) {

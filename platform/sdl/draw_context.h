@@ -23,6 +23,7 @@ inline constexpr float kCornerReferencePixels = 14;
 struct DrawContext {
     Canvas& canvas;
     Letterbox box;
+    SDL_Rect screen;  // the reference surface's area in output pixels
     WorldView view;
     TextCache& text;
     ImageCache& images;
@@ -47,6 +48,9 @@ struct DrawContext {
     // A polyline in output pixels, its width going from start to end.
     void Line(const std::vector<Vec2>& points, float startWidth, float endWidth, Color color);
 };
+
+// A rectangle of the reference surface (bottom-left corner, extent) in whole output pixels.
+SDL_Rect OutputArea(const Letterbox& box, Vec2 min, Vec2 extent);
 
 void DrawWorld(Engine& engine, DrawContext& context);
 void DrawUi(Engine& engine, DrawContext& context);

@@ -7,6 +7,7 @@
 #include "platform/sdl/draw_context.h"
 #include "platform/sdl/font_files.h"
 #include "platform/sdl/palette.h"
+#include "platform/ui/ui_rect.h"
 
 namespace deflect {
 namespace {
@@ -29,13 +30,6 @@ void Paint(SDL_Renderer* target, Color color, const SDL_Rect* area) {
         SDL_RenderClear(target);
 }
 
-SDL_Rect ScreenArea(const Letterbox& box) {
-    const int left = static_cast<int>(std::lround(box.left));
-    const int top = static_cast<int>(std::lround(box.top));
-    return {left, top, static_cast<int>(std::lround(box.left + box.Width())) - left,
-            static_cast<int>(std::lround(box.top + box.Height())) - top};
-}
-
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface,
@@ -55,13 +49,14 @@ void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
     ReleaseWhenAsked(engine);
     const Letterbox box = Letterbox::Fit(outputWidth, outputHeight);
     const Camera* camera = FirstActiveCamera(engine);
-    DrawContext context{canvas_, box,     camera ? WorldView::Of(*camera) : WorldView::Default(),
-                        text_,   images_, hover_,
-                        warned_};
+    const SDL_Rect screen =
+        OutputArea(box, {0, 0}, {UiRect::kReferenceWidth, UiRect::kReferenceHeight});
+    DrawContext context{
+        canvas_, box,     screen, camera ? WorldView::Of(*camera) : WorldView::Default(),
+        text_,   images_, hover_, warned_};
 
     SDL_Renderer* target = canvas_.renderer();
     canvas_.SetClip(nullptr);
-    const SDL_Rect screen = ScreenArea(box);
     if (screen.w < outputWidth || screen.h < outputHeight) Paint(target, palette::kBars, nullptr);
     Paint(target, camera ? camera->background : palette::kNight, &screen);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);

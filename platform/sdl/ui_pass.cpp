@@ -1,5 +1,5 @@
 // The UI over the world, in scene order: each object's line, image and text, on the reference
-// surface's pixels.
+// surface's pixels, clipped to the scroll views it lies under.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/sdl/draw_context.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
 
@@ -125,14 +126,37 @@ void DrawUiObject(DrawContext& context, const GameObject& object, const UiRect& 
     }
 }
 
+// Where an object may draw: inside every scroll view it lies under. Empty when nothing shows.
+SDL_Rect ClipOf(const DrawContext& context, const GameObject& object) {
+    SDL_Rect clip = context.screen;
+    for (const GameObject* parent = object.Parent(); parent; parent = parent->Parent()) {
+        const auto* rect = parent->GetComponent<UiRect>();
+        if (!rect || !parent->GetComponent<ScrollView>()) continue;
+        const SDL_Rect view = OutputArea(context.box, rect->Min(), rect->Extent());
+        const SDL_Rect outer = clip;
+        if (!SDL_IntersectRect(&outer, &view, &clip)) return {0, 0, 0, 0};
+    }
+    return clip;
+}
+
 }  // namespace
 
 void DrawUi(Engine& engine, DrawContext& context) {
+    SDL_Rect clip = context.screen;
     for (const GameObject* object : engine.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
-        if (const auto* rect = object->GetComponent<UiRect>())
-            DrawUiObject(context, *object, *rect);
+        const auto* rect = object->GetComponent<UiRect>();
+        if (!rect) continue;
+        const SDL_Rect wanted = ClipOf(context, *object);
+        if (SDL_RectEmpty(&wanted)) continue;
+        // Each change of clip empties SDL's queue, so only real changes are made.
+        if (!SDL_RectEquals(&wanted, &clip)) {
+            clip = wanted;
+            context.canvas.SetClip(&clip);
+        }
+        DrawUiObject(context, *object, *rect);
     }
+    if (!SDL_RectEquals(&clip, &context.screen)) context.canvas.SetClip(&context.screen);
 }
 
 }  // namespace deflect

@@ -1,7 +1,8 @@
 #pragma once
 // Hands pointer events to the UI: a press goes to the topmost UI object under it that takes the
 // pointer (a button, an input surface), and that object keeps the moves and the release. An
-// image in front blocks what lies behind it.
+// image in front blocks what lies behind it; what a scroll view hides takes no press. A press in
+// a scroll view that moves far enough becomes the view's drag.
 
 #include "platform/input.h"
 
@@ -20,11 +21,14 @@ public:
 
 private:
     void Press(Vec2 screen);
+    void Move(Vec2 screen);
+    void Capture(GameObject& object, PointerTarget& target, Vec2 screen);
     bool CapturedAlive() const;
 
     Engine& engine_;
     GameObject* capturedObject_ = nullptr;
     PointerTarget* captured_ = nullptr;
+    Vec2 pressedAt_;
 };
 
 }  // namespace deflect
