@@ -54,7 +54,13 @@ shot ad 7.1 "$(solution Level_7)
 at 6.50 click BtRetryOfPanelClear" Difficulty=int:1 InterstitialAdCount=float:8.75 \
   TermOfInterstitialAd=float:10 -- --scene Level_7 --platform android
 
-shot survival 4 "" -- --scene SurvivalMode_0
+# Plates tilted against the ball's way bounce it back towards the wall that chases it.
+survival_drags() {
+  for i in $(seq 0 6); do
+    awk -v i="$i" 'BEGIN { printf "at %.2f drag 640 400 700 300\n", 1.7 + 0.8 * i }'
+  done
+}
+shot survival 6.25 "$(survival_drags)" -- --scene SurvivalMode_0
 
 # No level carries the how-to-play panel; a copy of the first level with it does, made from
 # the level as it stands so the two never drift apart.

@@ -367,19 +367,32 @@ def fragments():
 
 def chasing_wall(x):
     """Deadly to touch; it drags a needle floor along far below the course, so a ball that
-    falls through a gap in the course still ends its run."""
+    falls through a gap in the course still ends its run. Its face is a column of spikes
+    pointing the way it comes, inside its trigger."""
+    height, spikes, depth = 10, 20, 0.4
+    step = height / spikes
+    face = [{
+        "name": f"WallSpike{i}",
+        "position": [0.5 - depth / 2, -height / 2 + step * (i + 0.5), 0],
+        "rotation": -90,
+        "components": [{"type": "Sprite", "shape": "triangle", "size": [step, depth],
+                        "color": [0.82, 0.83, 0.88, 1], "order": 4}],
+    } for i in range(spikes)]
     return {
         "name": "ChasingWalls", "tag": "NeedleDestroyingBall", "position": [x, -40, 0],
         "components": [
-            {"type": "Sprite", "shape": "box", "size": [1, 10], "color": [0.7, 0.2, 0.25, 0.8],
-             "order": 4},
-            {"type": "BoxCollider", "isTrigger": True, "size": [1, 10]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [1, height]},
             {"type": "MovingBody"},
             {"type": "ChasingWalls", "survivalModeManagerScriptReference": "@SurvivalModeManager",
              "playerReference": "@Player", "playerScriptReference": "@Player"}],
-        "children": [{"name": "KillFloor", "tag": "NeedleDestroyingBall", "position": [0, -20, 0],
-                      "components": [{"type": "BoxCollider", "isTrigger": True,
-                                      "size": [400, 2]}, {"type": "MovingBody"}]}],
+        "children": [
+            {"name": "WallBody", "position": [-depth / 2, 0, 0],
+             "components": [{"type": "Sprite", "shape": "box", "size": [1 - depth, height],
+                             "color": [0.7, 0.2, 0.25, 0.9], "order": 4}]},
+            *face,
+            {"name": "KillFloor", "tag": "NeedleDestroyingBall", "position": [0, -20, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [400, 2]},
+                            {"type": "MovingBody"}]}],
     }
 
 
