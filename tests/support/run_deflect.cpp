@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -44,12 +45,15 @@ nlohmann::json ScratchDir::ReadJson(const std::string& name) const {
 }
 
 RunResult RunDeflect(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{DEFLECT_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(std::move(argv));
+}
+
+RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder) {
     ScratchDir capture;
     const std::string outFile = (capture / "stdout").string();
     const std::string errFile = (capture / "stderr").string();
-
-    std::vector<std::string> argv{DEFLECT_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
@@ -61,9 +65,10 @@ RunResult RunDeflect(const std::vector<std::string>& args) {
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
 

@@ -16,6 +16,9 @@ struct RunResult {
 };
 
 RunResult RunDeflect(const std::vector<std::string>& args);
+// Any program (argv[0] a path), started in workingFolder when one is given.
+RunResult RunProgram(std::vector<std::string> argv,
+                     const std::filesystem::path& workingFolder = {});
 
 // A fresh folder for one test's data, dumps and scripts; removed afterwards.
 class ScratchDir {
