@@ -1,5 +1,5 @@
 // The game installed into a prefix, as a Linux game is: it runs from any working folder on the
-// scenes installed beside it, and the desktop finds its entry and icons.
+// scenes and font installed beside it, and the desktop finds its entry and icons.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ TEST(Install, TheInstalledGameRunsFromAnyFolderOnItsOwnScenes) {
     EXPECT_NE(ReadText(share / "applications" / "deflect.desktop").find("Exec=deflect"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(share / "icons/hicolor/256x256/apps/deflect.png"));
+    EXPECT_TRUE(std::filesystem::exists(share / "deflect/assets/fonts/DejaVuSans-Bold.ttf"));
 
     const RunResult run =
         RunProgram({game.string(), "--headless", "--scene", "Level_1", "--seconds", "1", "--data",
