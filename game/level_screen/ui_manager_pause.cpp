@@ -57,14 +57,15 @@ Sequence UIManager::ResumeGameAfterWaiting(float secondsToWait) {
     Show(centerPanelOfPanelPause, false);
     Show(panelCircleResumeWaitingOfPanelPause, true);
     // Ticks keep to a fixed beat from the start rather than from the frame that saw the last
-    // one, so the countdown lasts its seconds at any frame rate.
+    // one, and a frame longer than a tick takes every tick that fell due in it, so the countdown
+    // lasts its seconds at any frame rate.
     double beat = SequenceClock::Real();
     // Float steps on purpose: 2 - 80 ticks stays just above 0, so the digit never reads 0.
     for (float remaining = secondsToWait; remaining >= 0; remaining -= kResumeTick) {
         if (textResumeWaitingOfPanelPause)
             textResumeWaitingOfPanelPause->text = std::to_string(CeilToInt(remaining));
         beat += kResumeTick;
-        co_await WaitRealtime(beat - SequenceClock::Real());
+        if (beat > SequenceClock::Real()) co_await WaitRealtime(beat - SequenceClock::Real());
         if (waitingGaugeCircleOfPanelPause)
             waitingGaugeCircleOfPanelPause->fillAmount += kResumeTick / secondsToWait;
     }

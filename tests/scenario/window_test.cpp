@@ -336,18 +336,29 @@ TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLat
                      "PanelPause/CenterPanelOfPanelPause/BtResumeOfPanelPause", 10s);
     ASSERT_TRUE(resumed) << "the click on the resume button did not reach it";
     const double resumeClick = (*resumed)["realTime"].get<double>();
-    // The first dump that finds the level running again.
+    // The countdown ends between the last dump that finds the level still held and the first
+    // that finds it running; a slow machine may space the dumps out, not move the moment.
     std::optional<json> running;
+    double lastHeld = resumeClick;
+    std::string seen;  // real time and time scale of each dump read, for the failure message
     for (double at = resumeClick; !running && at < resumeClick + 4;
          at += WindowedGame::kDumpInterval) {
         std::optional<json> dump = game.DumpAfter(at);
         ASSERT_TRUE(dump);
-        if ((*dump)["timeScale"] == playing) running = std::move(dump);
+        seen += (*dump)["realTime"].dump() + ": " + (*dump)["timeScale"].dump() + "\n";
+        if ((*dump)["timeScale"] == playing)
+            running = std::move(dump);
+        else if ((*dump)["timeScale"] == 0.0)
+            lastHeld = (*dump)["realTime"].get<double>();
     }
-    ASSERT_TRUE(running) << "the level did not run again within 4 s of the resume click";
-    const double after = (*running)["realTime"].get<double>() - resumeClick;
-    EXPECT_GE(after, 1.9);
-    EXPECT_LE(after, 2.0 + WindowedGame::kDumpInterval + 0.35);
+    ASSERT_TRUE(running) << "the level did not run again within 4 s of the resume click at "
+                         << resumeClick << "; playing at " << playing << ":\n"
+                         << seen;
+    // One frame of slack either side: the click and the countdown's end are frame times.
+    constexpr double kFrame = 0.1;
+    EXPECT_GE(lastHeld - resumeClick, 1.0) << seen;
+    EXPECT_LT(lastHeld - resumeClick, 2.0 + kFrame) << seen;
+    EXPECT_GE((*running)["realTime"].get<double>() - resumeClick, 2.0 - kFrame) << seen;
     EXPECT_FALSE(PanelShown(*running, "PanelPause")) << (*running)["panels"];
 
     const auto [status, log] = game.Stop();

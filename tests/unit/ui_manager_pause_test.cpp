@@ -62,6 +62,20 @@ TEST_F(LevelScreenPauseTest, ResumingCountsTwoThenOneInRealTimeThenRestoresTheSp
     EXPECT_TRUE(Shown("CenterPanelOfPanelPause"));
 }
 
+TEST_F(LevelScreenPauseTest, AtTwentyFramesASecondTheCountdownStillLastsTwoSeconds) {
+    // Each frame is two ticks of the countdown long.
+    constexpr double kSlowFrame = 1.0 / 20;
+    StartAt(0);
+    ui().OnOffPanelPause();
+    ui().OnOffPanelPause();
+    world.RunFrames(39, kSlowFrame);
+    EXPECT_TRUE(Shown("PanelPause")) << "1.95 s in";
+    EXPECT_EQ(timeScale(), 0);
+    world.RunFrames(2, kSlowFrame);
+    EXPECT_FALSE(Shown("PanelPause")) << "2.05 s in";
+    EXPECT_FLOAT_EQ(timeScale(), 0.7f);
+}
+
 TEST_F(LevelScreenPauseTest, ThePauseButtonWorksOnlyWhileTheBallIsInPlay) {
     StartAt(1);
     EXPECT_FALSE(world.Get<Button>("BtPause").interactable);
