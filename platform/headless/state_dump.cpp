@@ -113,7 +113,9 @@ json Components(const GameObject& object) {
     return components;
 }
 
-json Object(const GameObject& object) {
+}  // namespace
+
+json ObjectState(const GameObject& object) {
     return {
         {"name", object.Name()},
         {"path", object.Path()},
@@ -126,8 +128,6 @@ json Object(const GameObject& object) {
     };
 }
 
-}  // namespace
-
 json StateDump(Engine& engine) {
     json dump = json::object();
     dump["scene"] = engine.ActiveScene().name;
@@ -137,7 +137,7 @@ json StateDump(Engine& engine) {
     dump["localTime"] = LocalClock::FormatIso(engine.Now());
     dump["settings"] = Settings(engine.settings());
     json objects = json::array();
-    for (const GameObject* object : engine.Objects()) objects.push_back(Object(*object));
+    for (const GameObject* object : engine.Objects()) objects.push_back(ObjectState(*object));
     dump["objects"] = std::move(objects);
     dump["log"] = Log::Lines();
     DumpSections::Fill(engine, dump);

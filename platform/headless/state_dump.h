@@ -10,8 +10,11 @@
 namespace deflect {
 
 class Engine;
+class GameObject;
 
 nlohmann::json StateDump(Engine& engine);
+// One object as the dump lists it: name, path, transform, and every component's fields.
+nlohmann::json ObjectState(const GameObject& object);
 // Throws std::runtime_error when the file cannot be written.
 void WriteStateDump(Engine& engine, const std::filesystem::path& file);
 

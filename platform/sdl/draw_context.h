@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/image_cache.h"
@@ -54,6 +55,8 @@ SDL_Rect OutputArea(const Letterbox& box, Vec2 min, Vec2 extent);
 
 void DrawWorld(Engine& engine, DrawContext& context);
 void DrawUi(Engine& engine, DrawContext& context);
+// The debug overlay's lines in a dark panel at the top left, over everything.
+void DrawOverlay(DrawContext& context, const std::vector<std::string>& lines);
 
 // An object's frame: axes turned by its rotation and stretched by the given size, mapped to
 // output pixels by the given vector mapping.

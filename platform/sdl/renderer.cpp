@@ -64,6 +64,7 @@ void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
 
     DrawWorld(engine, context);
     DrawUi(engine, context);
+    DrawOverlay(context, overlay_);
 
     canvas_.SetClip(nullptr);
     canvas_.Finish();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -29,6 +31,8 @@ public:
     // The mouse over the window, in reference pixels, for the buttons' hover look; none for
     // touch or when the mouse is away.
     void SetHover(std::optional<Vec2> reference) { hover_ = reference; }
+    // Lines drawn over everything from the next frame on; none hides the debug overlay.
+    void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
 
     const TextCache& text() const { return text_; }
 
@@ -39,6 +43,7 @@ private:
     TextCache text_;
     ImageCache images_;
     std::optional<Vec2> hover_;
+    std::vector<std::string> overlay_;
     std::set<std::string> warned_;
     int assetReleases_ = 0;
 };

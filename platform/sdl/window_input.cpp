@@ -18,6 +18,7 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event, const PointerMap
         case SDL_KEYDOWN:
             if (event.key.repeat) return Action::None;
             if (event.key.keysym.scancode == SDL_SCANCODE_F11) return Action::ToggleFullScreen;
+            if (event.key.keysym.scancode == SDL_SCANCODE_F3) return Action::ToggleDebugOverlay;
             if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 input.QueueBack();

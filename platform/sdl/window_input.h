@@ -1,7 +1,7 @@
 #pragma once
 // SDL's events as the game's input. The mouse, or the first finger on a touch screen, is the
 // one pointer, handed on in reference pixels (y up) through the letterbox; Escape and Android's
-// back button are the back key.
+// back button are the back key; F11 asks for full screen and F3 for the debug overlay.
 
 #include <optional>
 
@@ -25,7 +25,7 @@ struct PointerMapping {
 
 class WindowInput {
 public:
-    enum class Action { None, Quit, ToggleFullScreen };
+    enum class Action { None, Quit, ToggleFullScreen, ToggleDebugOverlay };
 
     Action Handle(const SDL_Event& event, const PointerMapping& mapping, Input& input);
     // Where the mouse rests over the window, for hover looks; none while a finger is the pointer.

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/headless/script_runner.h"
+#include "platform/sdl/debug_overlay.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
@@ -65,6 +66,7 @@ long WindowLoop::Run(Engine& engine, Window& window) {
     std::unique_ptr<FrameSurface> frame;
     WindowInput input;
     Pacer pacer(window);
+    DebugOverlay overlay;
     long frames = 0;
     double last = Seconds();
     for (bool open = true; open;) {
@@ -80,6 +82,9 @@ long WindowLoop::Run(Engine& engine, Window& window) {
                 case WindowInput::Action::ToggleFullScreen:
                     window.ToggleFullScreen();
                     break;
+                case WindowInput::Action::ToggleDebugOverlay:
+                    overlay.Toggle();
+                    break;
                 case WindowInput::Action::None:
                     break;
             }
@@ -92,7 +97,13 @@ long WindowLoop::Run(Engine& engine, Window& window) {
         ++frames;
 
         frame->renderer().SetHover(input.Hover());
+        // The mouse where it rests, else where the pointer last was (a finger).
+        const Vec2 pointer = input.Hover().value_or(engine.input().PointerPosition());
+        frame->renderer().SetOverlay(overlay.Shown() ? overlay.Lines(engine, pointer)
+                                                     : std::vector<std::string>{});
         frame->Draw(engine);
+        // Before presenting, which may wait for the display.
+        overlay.FrameTook(delta, Seconds() - frameStart);
         window.Present(frame->surface());
 
         if (engine.app().quitRequested) open = false;
