@@ -1,15 +1,27 @@
 #include "game/ball/player.h"
 
+#include "game/ball/block_durations.h"
+#include "game/ball/plate_angle.h"
 #include "game/ball/rebound.h"
 #include "game/level_screen/ui_manager.h"
 #include "game/mechanisms/item_particle_durations.h"
 #include "game/mechanisms/survival_mode_manager.h"
+#include "game/rules/level_number.h"
+#include "game/rules/number_text.h"
+#include "game/rules/play_log.h"
+#include "game/rules/progress_record.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
+#include "game/services/achievements.h"
+#include "game/services/gpgs_binder.h"
+#include "game/services/gpgs_ids.h"
+#include "game/services/telemetry.h"
 #include "platform/component_registry.h"
+#include "platform/culture.h"
 #include "platform/engine.h"
 #include "platform/graphics/sprite.h"
 #include "platform/settings_store.h"
+#include "platform/trace.h"
 #include "platform/ui/image.h"
 
 namespace deflect {
@@ -94,6 +106,209 @@ void Player::OnContactBegin(GameObject& other) {
         ++timesOfBounced;
         if (audioWoodenHit) audioWoodenHit->Play();
     }
+}
+
+// --- the drag: markers, preview and the plate it lays ----------------------------------------
+// A scene that leaves a marker or the preview unset simply goes without it.
+
+namespace {
+// Markers sit in front of everything else on the screen.
+constexpr float kMarkerDepth = -2;
+
+Vec3 PointerPoint(Engine& engine) {
+    const Vec2 pointer = engine.input().PointerPosition();
+    return {pointer.x, pointer.y, kMarkerDepth};
+}
+
+void MoveMarker(const ObjectRef& marker, Vec3 point) {
+    if (marker) marker->SetPosition(point);
+}
+
+void AddMarkerAlpha(const ObjectRef& marker, float delta) {
+    if (marker) AddAlpha(*marker, delta);
+}
+}  // namespace
+
+void Player::SetTouchStartPoint() {
+    const Vec3 point = PointerPoint(engine());
+    MoveMarker(touchStartPointUI, point);
+    MoveMarker(touchEndingPointUI, point);
+    AddMarkerAlpha(touchStartPointUI, 1);
+    AddMarkerAlpha(touchEndingPointUI, 1);
+    touchStartPoint = point;
+}
+
+void Player::SettingTouchFinishPoint() {
+    if (debugCrossLine) debugCrossLine->SetActive(true);
+    const Vec3 point = PointerPoint(engine());
+    MoveMarker(touchEndingPointUI, point);
+    touchFinishPoint = point;
+    dragVector = touchFinishPoint - touchStartPoint;
+    if (debugCrossLine) debugCrossLine->SetRotation(PlateAngle(dragVector));
+}
+
+void Player::CreateDragBlock() {
+    AddMarkerAlpha(touchStartPointUI, -1);
+    AddMarkerAlpha(touchEndingPointUI, -1);
+    if (debugCrossLine) debugCrossLine->SetActive(false);
+    // After each rebound the other plate is laid, so the one just used fades where it is.
+    const ObjectRef& plate = timesOfBounced % 2 != 0 ? platePerp2 : platePerp;
+    if (!plate) return;
+    // A plate still fading keeps its alpha: only its place and angle change.
+    plate->SetPositionAndRotation(PlatePlace(thisTransform->Position(), dragVector),
+                                  PlateAngle(dragVector));
+    if (auto* durations = plate->GetComponent<BlockDurations>()) durations->isOn = true;
+}
+
+// --- triggers --------------------------------------------------------------------------------
+// What the ball's trigger entries do to a run, each in its fixed order: the survival course
+// grows, hazards destroy the ball, time items add three seconds, the clear item ends the level.
+
+namespace {
+constexpr const char* kSurvivalScene = "SurvivalMode_0";
+
+void PlaySound(const ComponentRef<SoundSource>& sound) {
+    if (sound) sound->Play();
+}
+}  // namespace
+
+void PlayItemEffect(ItemParticleDurations& effect, Vec3 place) {
+    effect.gameObject().SetPosition(place);
+    if (effect.thisParticle) effect.thisParticle->Play();
+    effect.isOn = true;
+}
+
+void Player::OnTriggerEnter(GameObject& other) {
+    // An object carries one tag, so at most one of these applies.
+    if (other.CompareTag("SurvivalFragmentTrigger")) ExtendSurvivalCourse();
+    if (other.CompareTag("NeedleDestroyingBall"))
+        KillPlayer();
+    else if (other.CompareTag("TrafficArea"))
+        KillPlayer();
+    if (other.CompareTag("ItemAddThreeSeconds")) TakeTimeItem(other);
+    if (other.CompareTag("ItemClearStage")) ClearLevel(other);
+}
+
+void Player::ExtendSurvivalCourse() {
+    // Once per pass of the chasing wall, however often the ball bounces through triggers.
+    if (survivalModeManagerScriptReference &&
+        !survivalModeManagerScriptReference->alreadyProcessed) {
+        survivalModeManagerScriptReference->PullFragment();
+        survivalModeManagerScriptReference->alreadyProcessed = true;
+    }
+    ReleaseMemory();
+}
+
+void Player::TakeTimeItem(GameObject& item) {
+    PlaySound(audioCoin1);
+    if (timeLimitReference) timeLimitReference->timelimit += 3;
+    timesOfGettingItem += 1;
+    // The three effects take turns, starting with the second, so quick items overlap.
+    const ComponentRef<ItemParticleDurations>* effects[] = {
+        &particleAddThreeSeconds1, &particleAddThreeSeconds2, &particleAddThreeSeconds3};
+    if (const auto& effect = *effects[timesOfGettingItem % 3])
+        PlayItemEffect(*effect, item.Position());
+    item.SetActive(false);
+}
+
+void Player::ClearLevel(GameObject& item) {
+    PlaySound(audioCoin1);
+    GPGSAchievementUnlockerBasicLevels();
+    if (particleItemClearStage) PlayItemEffect(*particleItemClearStage, item.Position());
+    // Out of play, the countdown freezes at the time left that the records read below.
+    isGravityExistent = false;
+    if (uiManagerScriptReference) uiManagerScriptReference->WhenLevelClear();
+    SavePlayData();
+    SavePlayLogs();
+    speedVector = {0, 0, 0};
+    CountClear();
+    item.SetActive(false);
+    Trace::Emit("clear", {{"scene", engine().ActiveScene().name},
+                          {"timeLeft", timeLimitReference ? timeLimitReference->timelimit : 0}});
+}
+
+void Player::CountClear() {
+    SettingsStore& settings = engine().settings();
+    const int32_t clears = settings.HasKey(keys::kTheCountOfClear)
+                               ? settings.GetInt(keys::kTheCountOfClear, 0) + 1
+                               : 1;
+    settings.SetInt(keys::kTheCountOfClear, clears);
+    settings.SetFloat(keys::kInterstitialAdCount,
+                      settings.GetFloat(keys::kInterstitialAdCount, 0) + 1);
+}
+
+void Player::KillPlayer() {
+    PlaySound(audioExplodePlasticBag);
+    isGravityExistent = false;
+    isPlayerAlive = false;
+    AddAlpha(gameObject(), -1);
+    if (particleWhenPlayerIsKilled) particleWhenPlayerIsKilled->Play();
+    const std::string& scene = engine().ActiveScene().name;
+    if (scene != kSurvivalScene)
+        StartSequence(SendToSpreadSheet(std::string(LevelNumberText(scene)), 7));
+    engine().settings().SetBool(keys::kWhetherUserPlayedMoreThanOnce, true);
+    ReleaseMemory();
+    if (scene == kSurvivalScene) EndSurvivalRun();
+    Trace::Emit("death", {{"scene", scene}});
+    if (uiManagerScriptReference) {
+        UIManager& ui = *uiManagerScriptReference;
+        ui.StartSequence(ui.OnPanelDeathAfterWaiting());
+    }
+}
+
+void Player::EndSurvivalRun() {
+    GPGSAchievementUnlockerSurvivalMode();
+    SettingsStore& settings = engine().settings();
+    settings.SetFloat(keys::kInterstitialAdCount,
+                      settings.GetFloat(keys::kInterstitialAdCount, 0) + 2);
+    ReportSurvivalScore();
+}
+
+void Player::ReportSurvivalScore() {
+    if (!timeLimitReference) return;
+    // Against the best known when the run began, not what is stored now.
+    const float score = timeLimitReference->timelimit;
+    if (!(score > static_cast<float>(lastSurvivalModeScore))) return;
+    const int32_t best = CeilToInt(score);
+    engine().settings().SetInt(keys::kBestSurvivalModeScore, best);
+    GPGSBinder::Inst().ReportLeaderboard(GPGSIds::Of(engine()).leaderboard_global_ranking, best);
+}
+
+void Player::ReleaseMemory() {
+    // Unloads what nothing references; the platform has no collector to force as well.
+    engine().app().ReleaseUnusedAssets();
+}
+
+// --- records ---------------------------------------------------------------------------------
+// The ball controller's share of the records: the grade of a clear, the progress record, the
+// play log, achievements and telemetry, each a thin call into its owner.
+
+std::string Player::ReturnGrade() const {
+    return timeLimitReference ? timeLimitReference->GradeOfActiveScene() : "F";
+}
+
+void Player::SavePlayData() {
+    deflect::SavePlayData(engine().settings(), engine().ActiveScene().name, ReturnGrade(),
+                          theNumberOfStages, engine().Now());
+}
+
+void Player::SavePlayLogs() {
+    const float timeLeft = timeLimitReference ? timeLimitReference->timelimit : 0;
+    deflect::SavePlayLogs(engine().settings(), engine().ActiveScene().name, ReturnGrade(), timeLeft,
+                          engine().Now(), CultureNamed(engine().config().culture));
+}
+
+void Player::GPGSAchievementUnlockerBasicLevels() {
+    if (const auto level = LevelNumber(engine().ActiveScene().name))
+        UnlockBasicLevelAchievement(engine(), *level);
+}
+
+void Player::GPGSAchievementUnlockerSurvivalMode() {
+    if (timeLimitReference) UnlockSurvivalModeAchievement(engine(), timeLimitReference->timelimit);
+}
+
+Sequence Player::SendToSpreadSheet(std::string comRow, int comColumn) {
+    return deflect::SendToSpreadSheet(engine(), std::move(comRow), comColumn);
 }
 
 }  // namespace deflect

@@ -1,14 +1,20 @@
 #include "game/level_screen/ui_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "game/ball/player.h"
 #include "game/level_screen/difficulty.h"
+#include "game/level_screen/panel_how_to_play.h"
 #include "game/rules/level_number.h"
 #include "game/rules/number_text.h"
 #include "game/rules/settings_keys.h"
+#include "game/services/reward_ad_cooldown.h"
 #include "game/services/telemetry.h"
 #include "platform/component_registry.h"
 #include "platform/culture.h"
@@ -108,7 +114,7 @@ void UIManager::DeclareMethods(MethodList& methods) {
     methods.Add("WhenLevelClear", [this] { WhenLevelClear(); });
 }
 
-// --- set-up and every frame -----------------------------------------------------------------
+// --- set-up and every frame ------------------------------------------------------------------
 
 void UIManager::OnCreate() {
     onPanelAskingWatchingRewardAD = false;
@@ -178,7 +184,7 @@ int32_t UIManager::Level() const {
     return LevelNumber(engine().ActiveScene().name).value_or(0);
 }
 
-// --- the death panel and the clear tally ----------------------------------------------------
+// --- the death panel and the clear tally -----------------------------------------------------
 
 void UIManager::OnOffPanelDeath() {
     StartSequence(OnPanelDeathAfterWaiting());
@@ -267,6 +273,320 @@ void UIManager::EnableClearButtons(bool hasNextLevel) {
     if (btRetryOfPanelClear) btRetryOfPanelClear->interactable = true;
     if (btLevelSelectOfPanelClear) btLevelSelectOfPanelClear->interactable = true;
     if (btGoToNextLevelOfPanelClear) btGoToNextLevelOfPanelClear->interactable = hasNextLevel;
+}
+
+// --- the pause, the resume countdown, the how-to-play panel and the difficulty button --------
+
+namespace {
+void Show(const ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void UIManager::ApplyDifficultyTimeScale() {
+    const int32_t stored = engine().settings().GetInt(keys::kDifficulty);
+    if (auto scale = DifficultyTimeScale(stored, theTimeScaleOfNormalDifficulty,
+                                         theTimeScaleOfEasyDifficulty))
+        engine().time().timeScale = *scale;
+}
+
+void UIManager::ShowDifficultyImages(int32_t stored) {
+    if (!DifficultyTimeScale(stored, 0, 0)) return;
+    const auto difficulty = static_cast<Difficulty>(stored);
+    Show(imageTextNormal, difficulty == Difficulty::Normal);
+    Show(imageTextHard, difficulty == Difficulty::Hard);
+    Show(imageTextEasy, difficulty == Difficulty::Easy);
+}
+
+void UIManager::OnOffPanelPause() {
+    if (!panelPause) return;
+    if (onPanelPause) {
+        StartSequence(ResumeGameAfterWaiting(kResumeSeconds));
+        return;
+    }
+    panelPause->SetActive(true);
+    engine().time().timeScale = 0;
+    onPanelPause = true;
+}
+
+void UIManager::BackKeyToOnoffPanelPause() {
+    if (!engine().app().IsAndroid() || !engine().input().BackKeyHeld()) return;
+    const Player* player = playerReference ? playerReference->GetComponent<Player>() : nullptr;
+    if (player && player->isGravityExistent) OnOffPanelPause();
+}
+
+Sequence UIManager::ResumeGameAfterWaiting(float secondsToWait) {
+    Show(centerPanelOfPanelPause, false);
+    Show(panelCircleResumeWaitingOfPanelPause, true);
+    // Ticks keep to a fixed beat from the start rather than from the frame that saw the last
+    // one, and a frame longer than a tick takes every tick that fell due in it, so the countdown
+    // lasts its seconds at any frame rate.
+    double beat = SequenceClock::Real();
+    // Float steps on purpose: 2 - 80 ticks stays just above 0, so the digit never reads 0.
+    for (float remaining = secondsToWait; remaining >= 0; remaining -= kResumeTick) {
+        if (textResumeWaitingOfPanelPause)
+            textResumeWaitingOfPanelPause->text = std::to_string(CeilToInt(remaining));
+        beat += kResumeTick;
+        if (beat > SequenceClock::Real()) co_await WaitRealtime(beat - SequenceClock::Real());
+        if (waitingGaugeCircleOfPanelPause)
+            waitingGaugeCircleOfPanelPause->fillAmount += kResumeTick / secondsToWait;
+    }
+    if (waitingGaugeCircleOfPanelPause) waitingGaugeCircleOfPanelPause->fillAmount = 0;
+    Show(centerPanelOfPanelPause, true);
+    Show(panelCircleResumeWaitingOfPanelPause, false);
+    Show(panelPause, false);
+    ApplyDifficultyTimeScale();
+    onPanelPause = false;
+}
+
+void UIManager::OnOffPanelHowToPlay() {
+    if (GameObject* panel = engine().Find(PanelHowToPlay::kObjectName)) panel->SetActive(false);
+    engine().app().ReleaseUnusedAssets();
+    ApplyDifficultyTimeScale();
+}
+
+void UIManager::ChangeDifficulty() {
+    StartSequence(SendToSpreadSheet(engine(), "1", 12));
+    SettingsStore& settings = engine().settings();
+    const std::optional<Difficulty> next = NextDifficulty(settings.GetInt(keys::kDifficulty));
+    if (!next) return;
+    ShowDifficultyImages(static_cast<int32_t>(*next));
+    settings.SetInt(keys::kDifficulty, static_cast<int32_t>(*next));
+}
+
+void UIManager::BackKeyToQuitGame() {
+    if (engine().app().IsAndroid() && engine().input().BackKeyHeld()) QuitGame();
+}
+
+void UIManager::QuitGame() {
+    if (engine().app().IsAndroid()) engine().app().Quit();
+}
+
+// --- the ways out: retry, stage select and next level ----------------------------------------
+// Every wait is real time, so they run while the level is paused.
+
+namespace {
+constexpr const char* kStageSelectScene = "StageSelectScene";
+constexpr float kCounterPerRestart = 0.25f;
+constexpr int kRetryColumn = 3;
+constexpr int kNextLevelColumn = 5;
+
+void AddToInterstitialCount(SettingsStore& settings) {
+    settings.SetFloat(keys::kInterstitialAdCount,
+                      settings.GetFloat(keys::kInterstitialAdCount) + kCounterPerRestart);
+}
+}  // namespace
+
+// --- common steps ----------------------------------------------------------------------------
+
+void UIManager::Release() {
+    engine().app().ReleaseUnusedAssets();
+}
+
+void UIManager::Reload() {
+    engine().time().timeScale = 1;
+    engine().LoadScene(engine().ActiveScene().name);
+}
+
+// The stage select opens on the third of its levels that holds this one.
+void UIManager::RememberStageSelectThird() {
+    const int32_t n = Level();
+    if (n < 1 || n > 30) return;
+    engine().settings().SetInt(keys::kStageSelectInitialPosX, (n - 1) / 10);
+}
+
+void UIManager::StopBall() {
+    if (Player* player = playerReference ? playerReference->GetComponent<Player>() : nullptr) {
+        player->speedVector = Vec3{};
+        player->isGravityExistent = false;
+    }
+    engine().time().timeScale = 1;
+}
+
+UIManager::PanelButtons UIManager::ClearPanelButtons() const {
+    return {btRetryOfPanelClear.component, btLevelSelectOfPanelClear.component,
+            btGoToNextLevelOfPanelClear.component};
+}
+
+UIManager::PanelButtons UIManager::DeathPanelButtons() const {
+    return {btRetryOfPanelDeath.component, btLevelSelectOfPanelDeath.component,
+            btWantSkipOnDeathPanel.component};
+}
+
+UIManager::PanelButtons UIManager::PausePanelButtons() const {
+    return {btRestartOfPanelPause.component, btExitLevelOfPanelPause.component,
+            btResumeOfPanelPause.component};
+}
+
+void UIManager::Busy(const PanelButtons& buttons, const ObjectRef& circle) {
+    for (Button* button : buttons)
+        if (button) button->interactable = false;
+    if (circle) circle->SetActive(true);
+}
+
+void UIManager::FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions() {
+    review.LaunchWhenDue(*this,
+                         playerReference ? playerReference->GetComponent<Player>() : nullptr);
+}
+
+// --- from the clear panel --------------------------------------------------------------------
+
+void UIManager::RestartThisScene() {
+    StartSequence(SendToSpreadSheet(engine(), LevelRow(), kRetryColumn));
+    StartSequence(RestartThisSceneAfterWaiting(0.4f));
+}
+
+Sequence UIManager::RestartThisSceneAfterWaiting(float timeToWait) {
+    Busy(ClearPanelButtons(), loadingCircleBtRetryOfPanelClear);
+    co_await WaitRealtime(0.5 * timeToWait);
+    FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
+    Release();
+    AddToInterstitialCount(engine().settings());
+    co_await WaitRealtime(0.5 * timeToWait);
+    if (AdMobManager::ShowInterstitialAd(engine(), adMobManager.component))
+        co_await WaitRealtime(timeToWait);
+    Reload();
+}
+
+void UIManager::ExitLevel() {
+    StartSequence(ExitLevelAfterWaiting(0.4f));
+}
+
+Sequence UIManager::ExitLevelAfterWaiting(float timeToWait) {
+    Busy(ClearPanelButtons(), loadingCircleBtLevelSelectOfPanelClear);
+    co_await WaitRealtime(0.5 * timeToWait);
+    FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
+    Release();
+    co_await WaitRealtime(0.5 * timeToWait);
+    RememberStageSelectThird();
+    engine().LoadScene(kStageSelectScene);
+}
+
+void UIManager::GoNextLevel() {
+    StartSequence(GoNextLevelAfterWaiting(1));
+}
+
+Sequence UIManager::GoNextLevelAfterWaiting(float timeToWait) {
+    Busy(ClearPanelButtons(), loadingCircleBtGoToNextLevelOfPanelClear);
+    StartSequence(SendToSpreadSheet(engine(), LevelRow(), kNextLevelColumn));
+    co_await WaitRealtime(0.5 * timeToWait);
+    FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
+    Release();
+    co_await WaitRealtime(0.5 * timeToWait);
+    if (AdMobManager::ShowInterstitialAd(engine(), adMobManager.component))
+        co_await WaitRealtime(5 * timeToWait);
+    const int32_t n = Level();
+    SettingsStore& settings = engine().settings();
+    // The next third of the stage select holds the level after a tenth.
+    if (n % 10 == 0)
+        settings.SetInt(keys::kStageSelectInitialPosX,
+                        settings.GetInt(keys::kStageSelectInitialPosX) + 1);
+    engine().LoadScene("Level_" + std::to_string(n + 1));
+}
+
+// --- from the death panel --------------------------------------------------------------------
+
+void UIManager::RestartThisSceneOnBasicDeathPanel() {
+    if (!isSurvivalMode) StartSequence(SendToSpreadSheet(engine(), LevelRow(), kRetryColumn));
+    StartSequence(RestartThisSceneOnBasicDeathPanelAfterWaiting(0.4f));
+}
+
+Sequence UIManager::RestartThisSceneOnBasicDeathPanelAfterWaiting(float timeToWait) {
+    Busy(DeathPanelButtons(), loadingCircleBtRetryOfPanelDeath);
+    Release();
+    // A survival death has added to the counter already.
+    if (!isSurvivalMode) AddToInterstitialCount(engine().settings());
+    co_await WaitRealtime(timeToWait);
+    if (AdMobManager::ShowInterstitialAd(engine(), adMobManager.component))
+        co_await WaitRealtime(timeToWait);
+    if (isSurvivalMode && timeToWait < 1) co_await WaitRealtime(timeToWait);
+    Reload();
+}
+
+void UIManager::ExitLevelOnBasicDeathPanel() {
+    StartSequence(ExitLevelOnBasicDeathPanelAfterWaiting(0.4f));
+}
+
+Sequence UIManager::ExitLevelOnBasicDeathPanelAfterWaiting(float timeToWait) {
+    Busy(DeathPanelButtons(), loadingCircleBtLevelSelectOfPanelDeath);
+    Release();
+    co_await WaitRealtime(timeToWait);
+    RememberStageSelectThird();
+    engine().LoadScene(kStageSelectScene);
+}
+
+// --- from the pause panel --------------------------------------------------------------------
+
+void UIManager::RestartThisSceneOnBasicPausePanel() {
+    StartSequence(SendToSpreadSheet(engine(), LevelRow(), kRetryColumn));
+    StartSequence(RestartThisSceneOnBasicPausePanelAfterWaiting(0.4f));
+}
+
+Sequence UIManager::RestartThisSceneOnBasicPausePanelAfterWaiting(float timeToWait) {
+    StopBall();
+    Busy(PausePanelButtons(), loadingCircleBtRetryOfPanelPause);
+    Release();
+    AddToInterstitialCount(engine().settings());
+    co_await WaitRealtime(2 * timeToWait / 3);
+    if (AdMobManager::ShowInterstitialAd(engine(), adMobManager.component))
+        co_await WaitRealtime(timeToWait);
+    Reload();
+}
+
+void UIManager::ExitLevelOnBasicPausePanel() {
+    StartSequence(ExitLevelOnBasicPausePanelAfterWaiting(0.4f));
+}
+
+Sequence UIManager::ExitLevelOnBasicPausePanelAfterWaiting(float timeToWait) {
+    StopBall();
+    Busy(PausePanelButtons(), loadingCircleBtExitLevelOfPanelPause);
+    Release();
+    co_await WaitRealtime(timeToWait);
+    RememberStageSelectThird();
+    engine().LoadScene(kStageSelectScene);
+}
+
+void UIManager::RawRestartThisScene() {
+    Release();
+    Reload();
+}
+
+// --- the death panel's skip ------------------------------------------------------------------
+// The asking panel, its yes button that starts the rewarded ad, and the cooldown countdown on
+// that button's label.
+
+namespace {
+constexpr int kSkipColumn = 4;
+
+// Hours within the day, minutes and seconds, without leading zeros: 2:5:9.
+std::string CooldownText(LocalClock::Duration left) {
+    using namespace std::chrono;
+    const auto total = duration_cast<seconds>(left).count();
+    return fmt::format("{}:{}:{}", total / 3600 % 24, total / 60 % 60, total % 60);
+}
+}  // namespace
+
+void UIManager::OnOffPanelAskingRewardAD() {
+    onPanelAskingWatchingRewardAD = !onPanelAskingWatchingRewardAD;
+    if (panelAskingWatchingRewardAD)
+        panelAskingWatchingRewardAD->SetActive(onPanelAskingWatchingRewardAD);
+}
+
+void UIManager::ShowTimeLeftToShowAnotherRewardAD() {
+    if (!onPanelAskingWatchingRewardAD) return;
+    const std::optional<LocalClock::Duration> left = RewardAdCooldownLeft(engine());
+    if (!left) return;
+    const bool over = *left < std::chrono::seconds(1);
+    if (textYesChangeableToTimeLeftToShowNextRewardAD)
+        textYesChangeableToTimeLeftToShowNextRewardAD->text = over ? "Yes" : CooldownText(*left);
+    if (btYesToSkipOnPanelWantSkip) btYesToSkipOnPanelWantSkip->interactable = over;
+}
+
+void UIManager::BtShowRewardAD() {
+    StartSequence(SendToSpreadSheet(engine(), LevelRow(), kSkipColumn));
+    if (!engine().app().IsAndroid()) return;
+    if (btYesToSkipOnPanelWantSkip) btYesToSkipOnPanelWantSkip->interactable = false;
+    if (AdMobManager* ads = AdMobManager::Find(engine())) ads->ShowRewardAd();
 }
 
 }  // namespace deflect
