@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/level_screen/tutorial_video.h"
+#include "platform/ui/video_player.h"
 #include "game/rules/time_limit.h"
 #include "game/services/ad_mob_manager.h"
 #include "game/services/in_app_review_flow.h"
@@ -37,7 +37,7 @@ public:
     int32_t theNumberOfStages = 30;
     float theTimeScaleOfNormalDifficulty = 0.7f;
     float theTimeScaleOfEasyDifficulty = 0.5f;
-    ComponentRef<TutorialVideo> tutorialVideo;
+    ComponentRef<VideoPlayer> tutorialVideo;
     ComponentRef<AdMobManager> adMobManager;
     ObjectRef imageTextNormal;
     ObjectRef imageTextHard;

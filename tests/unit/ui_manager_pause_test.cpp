@@ -137,7 +137,7 @@ TEST_F(LevelScreenPauseTest, TheHowToPlayPanelHoldsTheLevelUntilItIsClosed) {
               json::array({{{"prefab", "PanelHowToPlay"}}}));
     EXPECT_TRUE(Shown("PanelHowToPlay"));
     EXPECT_EQ(timeScale(), 0);
-    EXPECT_FLOAT_EQ(world.Get<TutorialVideo>("TutorialVideo").playbackSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(world.Get<VideoPlayer>("TutorialVideo").playbackSpeed, 0.5f);
     const int releases = world.engine().app().assetReleases;
     world.Get<Button>("BtOnOffPanelHowToPlay").Click();
     EXPECT_FALSE(Shown("PanelHowToPlay"));
