@@ -51,8 +51,8 @@ void ScrollView::OnPointerDown(Vec2 screen) {
 
 void ScrollView::OnPointerMove(Vec2 screen) {
     if (!dragging) return;
-    const Vec2 moved = MoveContent({screen.x - pointer_.x, screen.y - pointer_.y});
-    movedThisFrame_ = {movedThisFrame_.x + moved.x, movedThisFrame_.y + moved.y};
+    const Vec2 moved = MoveContent(screen - pointer_);
+    movedThisFrame_ = movedThisFrame_ + moved;
     pointer_ = screen;
 }
 
