@@ -1,10 +1,18 @@
 #include "platform/graphics/camera.h"
 
 #include "platform/component_registry.h"
+#include "platform/engine.h"
 
 namespace deflect {
 
 DEFLECT_REGISTER_COMPONENT(Camera);
+
+const Camera* Camera::FirstActive(Engine& engine) {
+    for (const GameObject* object : engine.Objects())
+        if (object->ActiveInHierarchy())
+            if (const auto* camera = object->GetComponent<Camera>()) return camera;
+    return nullptr;
+}
 
 void Camera::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("orthographicSize", orthographicSize);

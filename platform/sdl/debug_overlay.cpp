@@ -41,13 +41,6 @@ bool SpriteCovers(const GameObject& object, const Sprite& sprite, Vec2 world) {
            std::abs(localY) <= std::abs(sprite.size.y * scale.y) / 2;
 }
 
-const Camera* FirstActiveCamera(Engine& engine) {
-    for (const GameObject* object : engine.Objects())
-        if (object->ActiveInHierarchy())
-            if (const auto* camera = object->GetComponent<Camera>()) return camera;
-    return nullptr;
-}
-
 std::string Shortened(std::string text) {
     if (text.size() > kMaxValueLength) text = text.substr(0, kMaxValueLength - 3) + "...";
     return text;
@@ -69,7 +62,7 @@ const GameObject* DebugOverlay::ObjectAt(Engine& engine, Vec2 reference) {
     const std::vector<GameObject*> objects = engine.Objects();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if ((*it)->ActiveInHierarchy() && UiUnder(**it, reference)) return *it;
-    const Camera* camera = FirstActiveCamera(engine);
+    const Camera* camera = Camera::FirstActive(engine);
     const Vec2 world = (camera ? WorldView::Of(*camera) : WorldView::Default()).ToWorld(reference);
     // The sprite drawn on top: the highest order, then the latest in scene order.
     const GameObject* found = nullptr;

@@ -11,14 +11,6 @@
 
 namespace deflect {
 namespace {
-
-const Camera* FirstActiveCamera(Engine& engine) {
-    for (const GameObject* object : engine.Objects())
-        if (object->ActiveInHierarchy())
-            if (const auto* camera = object->GetComponent<Camera>()) return camera;
-    return nullptr;
-}
-
 // Replaces what is there, alpha included: a see-through background makes a see-through picture.
 void Paint(SDL_Renderer* target, Color color, const SDL_Rect* area) {
     const SDL_Color c = ToSdlColor(color);
@@ -48,7 +40,7 @@ void Renderer::ReleaseWhenAsked(Engine& engine) {
 void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
     ReleaseWhenAsked(engine);
     const Letterbox box = Letterbox::Fit(outputWidth, outputHeight);
-    const Camera* camera = FirstActiveCamera(engine);
+    const Camera* camera = Camera::FirstActive(engine);
     const SDL_Rect screen =
         OutputArea(box, {0, 0}, {UiRect::kReferenceWidth, UiRect::kReferenceHeight});
     DrawContext context{
