@@ -4,6 +4,7 @@
 
 #include "platform/sdl/debug_overlay.h"
 #include "platform/sdl/frame_surface.h"
+#include "tests/support/surface_pixels.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -87,11 +88,8 @@ TEST_F(DebugOverlayTest, HeadsItsLinesWithTheFrameRateSceneAndTimeScale) {
 TEST_F(DebugOverlayTest, IsDrawnOverEverythingAtTheTopLeft) {
     FrameSurface frame(1280, 720, world.Root());
     auto brightness = [&frame](int x, int y) {
-        const SDL_Surface* surface = frame.surface();
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
-        return r + g + b;
+        const auto rgb = testing::PixelRgb(frame.surface(), x, y);
+        return rgb[0] + rgb[1] + rgb[2];
     };
     frame.Draw(world.engine());
     const int sky = brightness(300, 30);

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "tests/support/surface_pixels.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -45,12 +46,7 @@ protected:
     void Draw() { frame->Draw(world.engine()); }
     // Red, green, blue as 0..255.
     std::array<int, 3> Pixel(int x, int y) const {
-        const SDL_Surface* surface = frame->surface();
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(value, surface->format, &r, &g, &b, &a);
-        return {r, g, b};
+        return testing::PixelRgb(frame->surface(), x, y);
     }
     bool Lit(int x, int y) const {
         const auto p = Pixel(x, y);

@@ -3,6 +3,7 @@
 #include "platform/sdl/frame_surface.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
+#include "tests/support/surface_pixels.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -158,11 +159,8 @@ TEST_F(ScrollViewTest, OnlyTheViewsRectangleShowsItsContent) {
     FrameSurface frame(1280, 720, world.Root());
     frame.Draw(world.engine());
     auto lit = [&frame](int x, int y) {
-        const SDL_Surface* surface = frame.surface();
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b, &a);
-        return r > 200 && g > 200 && b > 200;
+        const auto rgb = testing::PixelRgb(frame.surface(), x, y);
+        return rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
     };
     EXPECT_TRUE(lit(260, 360)) << "BtShown, inside the view";
     EXPECT_FALSE(lit(900, 360)) << "BtHidden, right of the view";
