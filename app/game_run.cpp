@@ -6,23 +6,23 @@
 
 #include <fmt/format.h>
 
+#include "app/run_services.h"
 #include "platform/config.h"
 #include "platform/data_root.h"
 #include "platform/emulated/emulated_ads.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/headless/script.h"
-#include "platform/headless/script_runner.h"
-#include "platform/headless/state_dump.h"
-#include "platform/headless/trace_file.h"
 #include "platform/log.h"
-#include "platform/run_services.h"
 #include "platform/scene_loader.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/settings/sqlite_settings_store.h"
+#include "platform/shared/script.h"
+#include "platform/shared/script_runner.h"
+#include "platform/shared/state_dump.h"
+#include "platform/shared/trace_file.h"
 #include "platform/trace.h"
 
 namespace deflect {

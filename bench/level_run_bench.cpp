@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "app/run_services.h"
 #include "game/ball/player.h"
 #include "platform/data_root.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/headless/script_runner.h"
-#include "platform/run_services.h"
 #include "platform/settings/sqlite_settings_store.h"
+#include "platform/shared/script_runner.h"
 
 namespace deflect {
 namespace {

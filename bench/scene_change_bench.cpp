@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/run_services.h"
 #include "platform/data_root.h"
 #include "platform/engine.h"
-#include "platform/run_services.h"
 #include "platform/settings/sqlite_settings_store.h"
 
 namespace deflect {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/current_instance.h"
+
 namespace deflect {
 
 // A plain request: no keywords, targeting or extras.
@@ -69,26 +71,15 @@ public:
     std::function<void(const Reward&)> onUserEarnedReward;
 };
 
-class AdsSdk {
+class AdsSdk : public CurrentInstance<AdsSdk> {
 public:
-    // The last SDK made that is still alive; null when there is none (most unit tests).
-    static AdsSdk* Current();
-
-    virtual ~AdsSdk();
-    AdsSdk(const AdsSdk&) = delete;
-    AdsSdk& operator=(const AdsSdk&) = delete;
+    virtual ~AdsSdk() = default;
 
     virtual void SetRequestConfiguration(AdRequestConfiguration configuration) = 0;
     virtual std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, BannerSize size,
                                                      BannerPosition position) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(std::string adUnitId) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewarded(std::string adUnitId) = 0;
-
-protected:
-    AdsSdk();
-
-private:
-    AdsSdk* previous_ = nullptr;
 };
 
 }  // namespace deflect

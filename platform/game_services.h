@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/current_instance.h"
+
 namespace deflect {
 
 // How a request ended. Only Success counts as success; stale data is a failure for the game.
@@ -130,7 +132,7 @@ const char* LeaderboardCollectionName(LeaderboardCollection collection);
 // --- the client
 // -----------------------------------------------------------------------------------
 
-class GameServices {
+class GameServices : public CurrentInstance<GameServices> {
 public:
     using Done = std::function<void(ServiceStatus)>;
     using AchievementsListed = std::function<void(ServiceStatus, std::vector<AchievementState>)>;

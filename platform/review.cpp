@@ -1,24 +1,6 @@
 #include "platform/review.h"
 
-#include <utility>
-
 namespace deflect {
-namespace {
-ReviewService*& CurrentService() {
-    static ReviewService* current = nullptr;
-    return current;
-}
-}  // namespace
-
-ReviewService::ReviewService() : previous_(std::exchange(CurrentService(), this)) {}
-
-ReviewService::~ReviewService() {
-    if (CurrentService() == this) CurrentService() = previous_;
-}
-
-ReviewService* ReviewService::Current() {
-    return CurrentService();
-}
 
 const char* ReviewErrorName(ReviewErrorCode error) {
     switch (error) {

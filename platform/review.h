@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/current_instance.h"
+
 namespace deflect {
 
 enum class ReviewErrorCode { NoError, ServiceUnavailable, InvalidRequest, AlreadyShowing };
@@ -28,24 +30,13 @@ struct ReviewLaunchOperation {
     ReviewErrorCode error = ReviewErrorCode::NoError;
 };
 
-class ReviewService {
+class ReviewService : public CurrentInstance<ReviewService> {
 public:
-    // The last service made that is still alive; null when there is none (most unit tests).
-    static ReviewService* Current();
-
-    virtual ~ReviewService();
-    ReviewService(const ReviewService&) = delete;
-    ReviewService& operator=(const ReviewService&) = delete;
+    virtual ~ReviewService() = default;
 
     virtual std::shared_ptr<ReviewRequestOperation> RequestReviewFlow() = 0;
     // Done when the review screen is closed, or at once when it cannot be shown.
     virtual std::shared_ptr<ReviewLaunchOperation> LaunchReviewFlow(ReviewInfo info) = 0;
-
-protected:
-    ReviewService();
-
-private:
-    ReviewService* previous_ = nullptr;
 };
 
 const char* ReviewErrorName(ReviewErrorCode error);

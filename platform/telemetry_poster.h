@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/current_instance.h"
 #include "platform/http/form_encoding.h"
 
 namespace deflect {
@@ -16,7 +17,7 @@ namespace deflect {
 class FrameQueue;
 class HttpClient;
 
-class TelemetryPoster {
+class TelemetryPoster : public CurrentInstance<TelemetryPoster> {
 public:
     TelemetryPoster(std::string endpoint, HttpClient& http, FrameQueue& answers);
 

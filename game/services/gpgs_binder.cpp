@@ -1,6 +1,6 @@
 #include "game/services/gpgs_binder.h"
 
-#include "platform/run_services.h"
+#include "platform/game_services.h"
 
 namespace deflect {
 namespace {
@@ -18,8 +18,7 @@ GPGSBinder& GPGSBinder::Inst() {
 
 GameServices* GPGSBinder::Client() const {
     if (client_) return client_;
-    RunServices* run = RunServices::Current();
-    return run ? &run->gameServices() : nullptr;
+    return GameServices::Current();
 }
 
 SavedGames* GPGSBinder::SavedGame() const {

@@ -3,17 +3,16 @@
 #include <functional>
 #include <memory>
 
-#include "platform/run_services.h"
 #include "platform/telemetry_poster.h"
 
 namespace deflect {
 
 Sequence SendToSpreadSheet(Engine& /*engine*/, std::string comRow, int comColumn) {
-    RunServices* run = RunServices::Current();
-    if (!run) co_return;
+    TelemetryPoster* poster = TelemetryPoster::Current();
+    if (!poster) co_return;
     // Shared with the poster: the post may outlive this sequence when its host goes away.
     auto over = std::make_shared<bool>(false);
-    run->telemetry().Post({{"comColumn", std::to_string(comColumn)}, {"comRow", comRow}},
+    poster->Post({{"comColumn", std::to_string(comColumn)}, {"comRow", comRow}},
                           [over] { *over = true; });
     const std::function<bool()> posted = [over] { return *over; };
     co_await WaitUntil(posted);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/headless/script_runner.h"
+#include "platform/shared/script_runner.h"
 
 namespace deflect {
 namespace {

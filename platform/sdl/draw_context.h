@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/world_view.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/shapes.h"
 #include "platform/sdl/text_cache.h"
-#include "platform/sdl/world_view.h"
 
 namespace deflect {
 

@@ -6,11 +6,11 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
-#include "platform/headless/script_runner.h"
-#include "platform/sdl/debug_overlay.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
+#include "platform/shared/debug_overlay.h"
+#include "platform/shared/script_runner.h"
 
 namespace deflect {
 namespace {

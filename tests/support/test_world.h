@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_services.h"
 #include "platform/engine.h"
-#include "platform/run_services.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "platform/trace.h"
 

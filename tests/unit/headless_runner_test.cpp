@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/headless/script.h"
+#include "platform/shared/script.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

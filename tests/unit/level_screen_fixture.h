@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/run_services.h"
 #include "game/ball/player.h"
 #include "game/level_screen/ui_manager.h"
 #include "game/rules/time_limit.h"
 #include "platform/data_root.h"
-#include "platform/run_services.h"
 #include "platform/telemetry_poster.h"
 #include "tests/support/test_world.h"
 

@@ -1,9 +1,9 @@
-#include "platform/headless/state_dump.h"
+#include "platform/shared/state_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/dump_sections.h"
 #include "platform/log.h"
+#include "platform/shared/dump_sections.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/headless/dump_sections.h"
+#include "app/run_services.h"
 #include "platform/http_client.h"
-#include "platform/run_services.h"
+#include "platform/shared/dump_sections.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_world.h"
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/run_services.h"
 #include "game/ball/player.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/log.h"
-#include "platform/run_services.h"
 #include "platform/ui/text.h"
 #include "tests/support/test_world.h"
 

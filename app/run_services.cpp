@@ -1,22 +1,14 @@
-#include "platform/run_services.h"
+#include "app/run_services.h"
 
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/emulated/emulated_review.h"
 #include "platform/engine.h"
-#include "platform/headless/dump_sections.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/shared/dump_sections.h"
 #include "platform/telemetry_poster.h"
 
 namespace deflect {
-namespace {
-
-RunServices*& CurrentServices() {
-    static RunServices* current = nullptr;
-    return current;
-}
-
-}  // namespace
 
 RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     gameServices_ = std::make_unique<EmulatedGameServices>(
@@ -30,19 +22,13 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     engine.onFrameStart = [this] { DeliverAnswers(); };
     DumpSections::Add("services", [this](Engine&) { return nlohmann::json(calls_.List()); });
     DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
-    previous_ = std::exchange(CurrentServices(), this);
 }
 
 RunServices::~RunServices() {
     Shutdown();
-    if (CurrentServices() == this) CurrentServices() = previous_;
     DumpSections::Remove("services");
     DumpSections::Remove("telemetry");
     engine_.onFrameStart = nullptr;
-}
-
-RunServices* RunServices::Current() {
-    return CurrentServices();
 }
 
 GameServices& RunServices::gameServices() {

@@ -1,10 +1,10 @@
-#include "platform/headless/script_runner.h"
+#include "platform/shared/script_runner.h"
 
 #include <fmt/format.h>
 
 #include "platform/clickable.h"
 #include "platform/engine.h"
-#include "platform/headless/state_dump.h"
+#include "platform/shared/state_dump.h"
 
 namespace deflect {
 namespace {

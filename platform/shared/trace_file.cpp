@@ -1,4 +1,4 @@
-#include "platform/headless/trace_file.h"
+#include "platform/shared/trace_file.h"
 
 #include <cmath>
 #include <stdexcept>

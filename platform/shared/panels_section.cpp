@@ -1,7 +1,7 @@
-#include "platform/headless/panels_section.h"
+#include "platform/shared/panels_section.h"
 
 #include "platform/engine.h"
-#include "platform/headless/dump_sections.h"
+#include "platform/shared/dump_sections.h"
 #include "platform/ui/panel.h"
 
 namespace deflect {

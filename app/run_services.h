@@ -1,9 +1,9 @@
 #pragma once
-// The phone services of one game run: the emulated game-services client, ads and review, the
-// HTTP client and the telemetry poster, with the queue that hands their answers to the frame
-// thread. The app
-// makes one per run, after the engine and ended before it; game code reaches it through
-// Current(). It fills the dump's "services" and "telemetry" lists.
+// The phone services of one game run put together: the emulated game-services client, ads and
+// review, the HTTP client and the telemetry poster, with the queue that hands their answers to the
+// frame thread. The app makes one per run, after the engine and ended before it; game code
+// reaches each service through its interface's Current(). It fills the dump's "services" and
+// "telemetry" lists.
 
 #include <memory>
 
@@ -32,9 +32,6 @@ public:
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
 
-    // The services of the running game; null when none are set up (most unit tests).
-    static RunServices* Current();
-
     GameServices& gameServices();
     EmulatedGameServices& emulatedGameServices() { return *gameServices_; }
     EmulatedAds& ads() { return *ads_; }
@@ -58,7 +55,6 @@ private:
     std::unique_ptr<EmulatedReview> review_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<TelemetryPoster> telemetry_;
-    RunServices* previous_ = nullptr;
 };
 
 }  // namespace deflect

@@ -1,4 +1,4 @@
-#include "platform/headless/dump_sections.h"
+#include "platform/shared/dump_sections.h"
 
 #include <array>
 #include <map>

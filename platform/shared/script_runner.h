@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/script.h"
 #include "platform/input.h"
+#include "platform/shared/script.h"
 
 namespace deflect {
 

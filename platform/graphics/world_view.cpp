@@ -1,4 +1,4 @@
-#include "platform/sdl/world_view.h"
+#include "platform/graphics/world_view.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/debug_overlay.h"
+#include "platform/shared/debug_overlay.h"
 
 #include <cmath>
 
@@ -7,9 +7,8 @@
 #include "platform/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/sprite.h"
-#include "platform/headless/state_dump.h"
-#include "platform/sdl/draw_context.h"
-#include "platform/sdl/world_view.h"
+#include "platform/graphics/world_view.h"
+#include "platform/shared/state_dump.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_rect.h"
 
@@ -19,10 +18,6 @@ namespace {
 // Frame times are smoothed over about half a second at 60 frames a second, so they can be read.
 constexpr double kSmoothing = 0.05;
 constexpr size_t kMaxValueLength = 64;
-constexpr float kFontPixels = 15;
-constexpr float kLineSkip = 19;
-constexpr float kPanelWidth = 620;
-constexpr float kMargin = 8;
 
 const UiRect* UiUnder(const GameObject& object, Vec2 reference) {
     const auto* rect = object.GetComponent<UiRect>();
@@ -106,30 +101,6 @@ std::vector<std::string> DebugOverlay::Lines(Engine& engine, Vec2 pointer) const
         lines.push_back("    ...");
     }
     return lines;
-}
-
-void DrawOverlay(DrawContext& context, const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
-    const float height = kMargin * 2 + kLineSkip * static_cast<float>(lines.size());
-    const Vec2 min{0, UiRect::kReferenceHeight - height};
-    const SDL_Rect panel = OutputArea(context.box, min, {kPanelWidth, height});
-    const float left = static_cast<float>(panel.x), top = static_cast<float>(panel.y);
-    const float right = left + static_cast<float>(panel.w);
-    const float bottom = top + static_cast<float>(panel.h);
-    context.canvas.Fill({{{left, top}, {right, top}, {right, bottom}, {left, bottom}}},
-                        {0, 0, 0, 0.75f});
-    if (!context.text.HasFont()) return;
-    const int pixels = std::max(1, static_cast<int>(std::lround(kFontPixels * context.box.scale)));
-    float y = top + kMargin * context.box.scale - kLineSkip * context.box.scale;
-    for (const std::string& text : lines) {
-        y += kLineSkip * context.box.scale;
-        const TextLine line = context.text.Line(text, pixels, false, {235, 235, 240, 255});
-        if (!line.texture) continue;
-        SDL_SetTextureAlphaMod(line.texture, 255);
-        context.canvas.Copy(line.texture,
-                            {left + kMargin * context.box.scale, y, static_cast<float>(line.width),
-                             static_cast<float>(line.height)});
-    }
 }
 
 }  // namespace deflect

@@ -1,4 +1,4 @@
-#include "platform/headless/state_dump.h"
+#include "platform/shared/state_dump.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "platform/engine.h"
-#include "platform/headless/dump_sections.h"
 #include "platform/log.h"
 #include "platform/settings/setting_text.h"
 #include "platform/settings_store.h"
+#include "platform/shared/dump_sections.h"
 
 namespace deflect {
 namespace {
