@@ -10,24 +10,25 @@ template <class Service>
 class CurrentInstance {
 public:
     // The last one made that is still alive; null when there is none (most unit tests).
-    static Service* Current() { return Slot(); }
+    static Service* Current() { return static_cast<Service*>(Slot()); }
 
     CurrentInstance(const CurrentInstance&) = delete;
     CurrentInstance& operator=(const CurrentInstance&) = delete;
 
 protected:
-    CurrentInstance() : previous_(std::exchange(Slot(), static_cast<Service*>(this))) {}
+    // The slot holds the base: the derived object is not made yet when this runs.
+    CurrentInstance() : previous_(std::exchange(Slot(), this)) {}
     ~CurrentInstance() {
         if (Slot() == this) Slot() = previous_;
     }
 
 private:
-    static Service*& Slot() {
-        static Service* current = nullptr;
+    static CurrentInstance*& Slot() {
+        static CurrentInstance* current = nullptr;
         return current;
     }
 
-    Service* previous_;
+    CurrentInstance* previous_;
 };
 
 }  // namespace deflect
