@@ -27,26 +27,40 @@ struct ObjectRef {
 };
 
 // A reference to a component of a scene object: "@Name" names the object; the object's first
-// component of the field's type is taken.
+// component of the field's type is taken. The type's operations are reached through a table made
+// where the reference is constructed, so a header may hold a ComponentRef to a class it only
+// declares.
 class ComponentRefBase {
 public:
-    virtual ~ComponentRefBase() = default;
-    virtual std::string_view TypeName() const = 0;
+    std::string_view TypeName() const { return ops_->typeName; }
     // False when the object carries no component of the field's type.
-    virtual bool Bind(GameObject* object) = 0;
-    virtual Component* Get() const = 0;
+    bool Bind(GameObject* object) { return ops_->bind(*this, object); }
+    Component* Get() const { return ops_->get(*this); }
+
+protected:
+    struct Ops {
+        std::string_view typeName;
+        bool (*bind)(ComponentRefBase& self, GameObject* object);
+        Component* (*get)(const ComponentRefBase& self);
+    };
+    explicit ComponentRefBase(const Ops& ops) : ops_(&ops) {}
+    ~ComponentRefBase() = default;
+
+private:
+    const Ops* ops_;
 };
 
 template <class T>
 class ComponentRef final : public ComponentRefBase {
 public:
-    std::string_view TypeName() const override { return T::kTypeName; }
-    bool Bind(GameObject* object) override;
-    Component* Get() const override { return component; }
+    ComponentRef() : ComponentRefBase(TypeOps()) {}
     explicit operator bool() const { return component != nullptr; }
     T* operator->() const { return component; }
     T& operator*() const { return *component; }
     T* component = nullptr;
+
+private:
+    static const Ops& TypeOps();
 };
 
 // A scene binding to a component's operation, written "@Object.Method"; the scene loader checks

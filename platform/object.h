@@ -90,9 +90,19 @@ private:
 };
 
 template <class T>
-bool ComponentRef<T>::Bind(GameObject* object) {
-    component = object ? object->GetComponent<T>() : nullptr;
-    return component != nullptr;
+const ComponentRefBase::Ops& ComponentRef<T>::TypeOps() {
+    static const Ops ops{
+        T::kTypeName,
+        [](ComponentRefBase& self, GameObject* object) {
+            T*& component = static_cast<ComponentRef&>(self).component;
+            component = object ? object->GetComponent<T>() : nullptr;
+            return component != nullptr;
+        },
+        [](const ComponentRefBase& self) -> Component* {
+            return static_cast<const ComponentRef&>(self).component;
+        },
+    };
+    return ops;
 }
 
 }  // namespace deflect

@@ -61,14 +61,14 @@ public:
     explicit LineParser(std::string_view rest) : rest_(rest) {}
 
     ScriptLine Parse() {
-        if (NextWord(rest_) != "at") throw Problem("expected 'at TIME ACTION ...'");
+        if (NextWord(rest_) != "at") throw Problem{"expected 'at TIME ACTION ...'"};
         const std::string_view timeText = NextWord(rest_);
         const std::optional<double> time = ParseNumber(timeText);
         if (!time || *time < 0)
-            throw Problem(fmt::format("'{}' is not a time in seconds", timeText));
+            throw Problem{fmt::format("'{}' is not a time in seconds", timeText)};
         line_.time = *time;
         ParseAction(NextWord(rest_));
-        if (!rest_.empty()) throw Problem(fmt::format("unexpected '{}'", rest_));
+        if (!rest_.empty()) throw Problem{fmt::format("unexpected '{}'", rest_)};
         return line_;
     }
 
@@ -79,7 +79,7 @@ public:
 
 private:
     void ParseAction(std::string_view action) {
-        if (action.empty()) throw Problem("missing action after the time");
+        if (action.empty()) throw Problem{"missing action after the time"};
         if (action == "press") {
             line_.action = ScriptAction::Press;
             line_.from = Point("press X Y");
@@ -101,24 +101,24 @@ private:
             line_.action = ScriptAction::Ad;
             line_.text = NextWord(rest_);
             if (std::find(kAdOutcomes.begin(), kAdOutcomes.end(), line_.text) == kAdOutcomes.end())
-                throw Problem("ad needs reward, close, fail-show or fail-load");
+                throw Problem{"ad needs reward, close, fail-show or fail-load"};
         } else if (action == "clock") {
             line_.action = ScriptAction::Clock;
             const std::optional<double> amount = ParseClockAmount(NextWord(rest_));
-            if (!amount) throw Problem("clock needs an amount like +3h, -30m or +90s");
+            if (!amount) throw Problem{"clock needs an amount like +3h, -30m or +90s"};
             line_.clockSeconds = *amount;
         } else if (action == "dump") {
             line_.action = ScriptAction::Dump;
             line_.text = Remainder("dump needs a file name");
         } else {
-            throw Problem(fmt::format("unknown action '{}'", action));
+            throw Problem{fmt::format("unknown action '{}'", action)};
         }
     }
 
     Vec2 Point(std::string_view form) {
         const std::optional<double> x = ParseNumber(NextWord(rest_));
         const std::optional<double> y = ParseNumber(NextWord(rest_));
-        if (!x || !y) throw Problem(fmt::format("expected '{}' with numbers", form));
+        if (!x || !y) throw Problem{fmt::format("expected '{}' with numbers", form)};
         return {static_cast<float>(*x), static_cast<float>(*y)};
     }
 
@@ -126,7 +126,7 @@ private:
     std::string Remainder(std::string_view missing) {
         std::string text(rest_);
         rest_ = {};
-        if (text.empty()) throw Problem(std::string(missing));
+        if (text.empty()) throw Problem{std::string(missing)};
         return text;
     }
 

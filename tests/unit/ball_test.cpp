@@ -89,7 +89,7 @@ TEST_F(BallTest, StepsByItsSpeedUnderGravityAndNeverTurns) {
 }
 
 TEST_F(BallTest, RebondsFromAPlateOncePerTouch) {
-    Start(BallScene({Plate("Plate", "PlatePerp", {0, -0.2}, 45)}));
+    Start(BallScene(json::array({Plate("Plate", "PlatePerp", {0, -0.2}, 45)})));
     ball().speedVector = {0, -0.3f, 0};
     // Touching before launch: the rule still applies, the ball just does not move.
     world.RunFrames(3);
@@ -100,7 +100,7 @@ TEST_F(BallTest, RebondsFromAPlateOncePerTouch) {
 }
 
 TEST_F(BallTest, BumperTurnsTheBallBackAndDisappears) {
-    Start(BallScene({Plate("Bumper", "PlatePerpendicular", {0.17, 0}, 90)}));
+    Start(BallScene(json::array({Plate("Bumper", "PlatePerpendicular", {0.17, 0}, 90)})));
     ball().speedVector = {0.1f, -0.4f, 0};
     world.RunFrames(3);
     EXPECT_FLOAT_EQ(ball().speedVector.x, -0.1f);

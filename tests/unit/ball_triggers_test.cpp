@@ -132,7 +132,7 @@ TEST_F(TriggerTest, TimeItemsTakeTheThreeEffectsInTurnFromTheSecond) {
 }
 
 TEST_F(TriggerTest, ClearFreezesTheRunThenRecordsAndCounts) {
-    Start("Level_1", {Item("ItemClearStage", "ItemClearStage", {4, 1})});
+    Start("Level_1", json::array({Item("ItemClearStage", "ItemClearStage", {4, 1})}));
     ball().isGravityExistent = true;
     ball().speedVector = {0.1f, 0.1f, 0};
     countdown().timelimit = 31;
@@ -165,14 +165,14 @@ TEST_F(TriggerTest, ClearFreezesTheRunThenRecordsAndCounts) {
 TEST_F(TriggerTest, CountersGrowFromWhatIsStored) {
     world.settings().SetInt(keys::kTheCountOfClear, 4);
     world.settings().SetFloat(keys::kInterstitialAdCount, 1.5f);
-    Start("Level_2", {Item("ItemClearStage", "ItemClearStage", {4, 1})});
+    Start("Level_2", json::array({Item("ItemClearStage", "ItemClearStage", {4, 1})}));
     Enter("ItemClearStage");
     EXPECT_EQ(world.settings().GetInt(keys::kTheCountOfClear), 5);
     EXPECT_FLOAT_EQ(world.settings().GetFloat(keys::kInterstitialAdCount), 2.5f);
 }
 
 TEST_F(TriggerTest, DestructionHidesTheBallAndShowsTheDeathPanelHalfASecondLater) {
-    Start("Level_3", {Item("Needle", "NeedleDestroyingBall", {5, 5})});
+    Start("Level_3", json::array({Item("Needle", "NeedleDestroyingBall", {5, 5})}));
     ball().isGravityExistent = true;
     const int releases = world.engine().app().assetReleases;
     Enter("Needle");
@@ -233,7 +233,8 @@ TEST_F(TriggerTest, TheCountdownRunningOutDestroysTheBallOnce) {
 }
 
 TEST_F(TriggerTest, AFragmentTriggerGrowsTheCourseOncePerPassOfTheWall) {
-    Start("SurvivalMode_0", {Item("FragmentTrigger", "SurvivalFragmentTrigger", {9, 9})});
+    Start("SurvivalMode_0",
+          json::array({Item("FragmentTrigger", "SurvivalFragmentTrigger", {9, 9})}));
     auto& manager = world.Get<SurvivalModeManager>("SurvivalModeManager");
     const int releases = world.engine().app().assetReleases;
     Enter("FragmentTrigger");
@@ -257,7 +258,7 @@ class BestScoreTest : public TriggerTest, public ::testing::WithParamInterface<B
 TEST_P(BestScoreTest, StoresTheRoundedUpScoreOnlyWhenItBeatsTheBestAtTheStart) {
     const BestScoreCase& c = GetParam();
     if (c.storedBest >= 0) world.settings().SetInt(keys::kBestSurvivalModeScore, c.storedBest);
-    Start("SurvivalMode_0", {Item("Needle", "NeedleDestroyingBall", {5, 5})});
+    Start("SurvivalMode_0", json::array({Item("Needle", "NeedleDestroyingBall", {5, 5})}));
     EXPECT_EQ(ball().lastSurvivalModeScore, std::max(c.storedBest, 0));
     countdown().timelimit = c.score;
     world.events.clear();

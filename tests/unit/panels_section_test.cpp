@@ -19,12 +19,13 @@ json PanelObject(const char* name, bool active, json children = json::array()) {
 TEST(PanelsSection, ListsActivePanelsInSceneOrder) {
     AddPanelsSection();  // other tests may have taken it out
     testing::TestWorld world;
-    world.WriteScene("Panels",
-                     {{"objects",
-                       {PanelObject("PanelPause", true),
-                        PanelObject("PanelDeath", false, {PanelObject("Inner", true)}),
-                        {{"name", "NotAPanel"}, {"components", {{{"type", "UiRect"}}}}},
-                        PanelObject("PanelClear", true, {PanelObject("Nested", true)})}}});
+    world.WriteScene(
+        "Panels",
+        {{"objects",
+          {PanelObject("PanelPause", true),
+           PanelObject("PanelDeath", false, json::array({PanelObject("Inner", true)})),
+           {{"name", "NotAPanel"}, {"components", {{{"type", "UiRect"}}}}},
+           PanelObject("PanelClear", true, json::array({PanelObject("Nested", true)}))}}});
     world.Start("Panels");
     EXPECT_EQ(StateDump(world.engine())["panels"],
               json::array({"PanelPause", "PanelClear", "Nested"}));
