@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace deflect {
 
@@ -13,12 +15,14 @@ struct HttpRequest {
     std::string url;
     std::string contentType;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // beyond the content type
 };
 
 struct HttpResult {
     bool completed = false;  // an answer arrived, whatever its status
     long status = 0;
     std::string error;  // why there was no answer
+    std::string body;   // the answer's body, when it is no larger than the client takes
 };
 
 class HttpClient {

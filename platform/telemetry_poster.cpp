@@ -20,7 +20,7 @@ void TelemetryPoster::Post(const FormFields& fields, std::function<void()> over)
         if (over) answers_.Post(std::move(over));
         return;
     }
-    HttpRequest request{"POST", endpoint_, kFormContentType, FormBody(fields)};
+    HttpRequest request{"POST", endpoint_, kFormContentType, FormBody(fields), {}};
     http_.Send(std::move(request), [over = std::move(over)](const HttpResult&) {
         if (over) over();
     });

@@ -14,8 +14,13 @@ constexpr int kMaxRedirects = 5;
 // The worker wakes at least this often to check the shutdown deadline.
 constexpr int kPollMs = 50;
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) {
-    return size * count;
+// Keeps the answer's body; returning short of the size given ends the transfer with an error.
+size_t KeepBody(char* data, size_t size, size_t count, void* kept) {
+    auto& body = *static_cast<std::string*>(kept);
+    const size_t bytes = size * count;
+    if (body.size() + bytes > CurlHttpClient::kMaxAnswerBytes) return 0;
+    body.append(data, bytes);
+    return bytes;
 }
 
 void InitCurlOnce() {
@@ -34,6 +39,7 @@ struct CurlHttpClient::Transfer {
     Done done;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    std::string body;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -46,15 +52,19 @@ struct CurlHttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        if (request.method == "POST") {
+        if (request.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
             // A redirect after a form post is followed with GET, as browsers do.
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-        } else {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            if (request.method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
         if (!request.contentType.empty())
             headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        for (const auto& [name, value] : request.headers)
+            headers = curl_slist_append(headers, (name + ": " + value).c_str());
         headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "deflect");
@@ -62,7 +72,8 @@ struct CurlHttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     }
@@ -147,7 +158,9 @@ void CurlHttpClient::Work() {
             HttpResult result;
             result.completed = message->data.result == CURLE_OK;
             curl_easy_getinfo((*at)->easy, CURLINFO_RESPONSE_CODE, &result.status);
-            if (!result.completed)
+            if (result.completed)
+                result.body = std::move((*at)->body);
+            else
                 result.error =
                     (*at)->error[0] ? (*at)->error : curl_easy_strerror(message->data.result);
             std::unique_ptr<Transfer> done = std::move(*at);

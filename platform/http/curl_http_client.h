@@ -21,6 +21,8 @@ public:
     // Long enough for a slow phone network to post a few bytes; short enough that a run's exit
     // is never held up noticeably.
     static constexpr std::chrono::milliseconds kDefaultTimeout{3000};
+    // An answer larger than this fails: no service the game talks to sends more.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
     explicit CurlHttpClient(FrameQueue& answers,
                             std::chrono::milliseconds timeout = kDefaultTimeout);

@@ -22,7 +22,7 @@ constexpr auto kShortTimeout = 300ms;
 constexpr auto kGenerous = kShortTimeout + 2s;
 
 HttpRequest FormPost(std::string url, const FormFields& fields) {
-    return {"POST", std::move(url), kFormContentType, FormBody(fields)};
+    return {"POST", std::move(url), kFormContentType, FormBody(fields), {}};
 }
 
 // Delivers answers as frames would until the result arrives or the bound passes.
@@ -59,6 +59,24 @@ TEST(CurlHttpClientTest, PostsTheFormAsGivenAndAnswersOnTheFrameThread) {
     EXPECT_EQ(requests[0].path, "/exec");
     EXPECT_EQ(requests[0].headers.at("content-type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(requests[0].body, "comColumn=2&comRow=a+b%26c%3Dd%2F%C3%A9");
+}
+
+TEST(CurlHttpClientTest, OtherMethodsCarryTheirBodyAndHeadersAndKeepTheAnswer) {
+    HttpTestServer server;
+    FrameQueue answers;
+    CurlHttpClient client(answers, kShortTimeout);
+    for (const std::string method : {"PUT", "GET", "DELETE"}) {
+        std::optional<HttpResult> result;
+        HttpRequest request{method, server.Url("/saved/a"), "application/octet-stream",
+                            method == "PUT" ? "\x01bytes" : "", {{"Authorization", "Bearer t"}}};
+        client.Send(std::move(request), [&](const HttpResult& given) { result = given; });
+        ASSERT_TRUE(AwaitResult(answers, result)) << method;
+        EXPECT_EQ(result->body, "OK") << method;
+        const testing::RecordedRequest sent = server.Requests().back();
+        EXPECT_EQ(sent.method, method);
+        EXPECT_EQ(sent.headers.at("authorization"), "Bearer t");
+        EXPECT_EQ(sent.body, method == "PUT" ? "\x01bytes" : "") << method;
+    }
 }
 
 TEST(CurlHttpClientTest, RequestsInFlightTogetherEachAnswerOnce) {
