@@ -269,6 +269,27 @@ void Engine::CallFirstFrame() {
     });
 }
 
+void Engine::NoteStepStart() {
+    for (const auto& object : objects_) {
+        StepPose& step = object->lastStep_;
+        step.before = {object->Position(), object->Rotation()};
+        step.versionBefore = object->TransformVersion();
+    }
+}
+
+void Engine::NoteStepEnd() {
+    for (const auto& object : objects_) object->lastStep_.versionAfter = object->TransformVersion();
+}
+
+double Engine::StepShare() const {
+    return std::clamp(time_.fixedAccumulator / Time::kFixedStep, 0.0, 1.0);
+}
+
+Placement Engine::DrawnPlacement(const GameObject& object) const {
+    return deflect::DrawnPlacement(object.LastStep(), {object.Position(), object.Rotation()},
+                                   object.TransformVersion(), StepShare());
+}
+
 void Engine::RunFixedSteps() {
     time_.fixedAccumulator += std::min(time_.deltaTime, Time::kMaxFrameStep);
     const double frameDelta = time_.deltaTime;
@@ -277,10 +298,12 @@ void Engine::RunFixedSteps() {
         time_.fixedTime += Time::kFixedStep;
         time_.inFixedStep = true;
         time_.deltaTime = Time::kFixedStep;
+        NoteStepStart();
         ForEachActiveComponent([](Component& component) {
             if (component.started) component.OnFixedStep();
         });
         contacts_->Step();
+        NoteStepEnd();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }

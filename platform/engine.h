@@ -87,6 +87,11 @@ public:
 
     void StartSequence(GameObject& host, Sequence sequence);
 
+    // How far the frame has gone past the last fixed step, as a fraction of a step.
+    double StepShare() const;
+    // Where an object is drawn this frame: between its last two fixed steps (step_pose.h).
+    Placement DrawnPlacement(const GameObject& object) const;
+
     // One frame of the fixed order; realDelta is the real time since the previous frame.
     void RunFrame(double realDelta);
     // Called at the start of each frame, before a due scene activation: where the services'
@@ -113,6 +118,8 @@ private:
     void CallCreate();
     void CallFirstFrame();
     void RunFixedSteps();
+    void NoteStepStart();
+    void NoteStepEnd();
     void ResumeSequences();
     template <class Call>
     void ForEachActiveComponent(Call call);

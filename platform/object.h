@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/step_pose.h"
 
 namespace deflect {
 
@@ -53,6 +54,9 @@ public:
     void SetLocalScale(Vec3 scale);
     // Rises whenever this object's or an ancestor's transform changes; colliders re-sync on it.
     uint64_t TransformVersion() const;
+    // Its world pose and transform versions around the last fixed step, for drawing between
+    // steps.
+    const StepPose& LastStep() const { return lastStep_; }
 
     template <class T>
     T* GetComponent() const {
@@ -86,6 +90,7 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 1;
+    StepPose lastStep_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

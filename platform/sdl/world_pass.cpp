@@ -47,19 +47,20 @@ std::vector<Vec2> PolygonPoints(const GameObject& object, const Sprite& sprite) 
     return points;
 }
 
-void DrawSprite(DrawContext& context, const GameObject& object, const Sprite& sprite) {
+void DrawSprite(DrawContext& context, const GameObject& object, const Sprite& sprite,
+                Placement pose) {
     const Color color = Clamped(sprite.color);
     if (color.a <= 0) return;
     const Vec3 scale = object.LossyScale();
-    const Vec2 origin = context.WorldToOutput(object.Position().xy());
+    const Vec2 origin = context.WorldToOutput(pose.position.xy());
     const auto map = [&context](Vec2 v) { return context.WorldVector(v); };
     if (sprite.shape == "polygon") {
-        const ShapeFrame frame = TurnedFrame(origin, object.Rotation(), {scale.x, scale.y}, map);
+        const ShapeFrame frame = TurnedFrame(origin, pose.rotation, {scale.x, scale.y}, map);
         context.canvas.Fill(PolygonContours(frame, PolygonPoints(object, sprite), {}), color);
         return;
     }
-    const ShapeFrame frame = TurnedFrame(origin, object.Rotation(),
-                                         {sprite.size.x * scale.x, sprite.size.y * scale.y}, map);
+    const ShapeFrame frame =
+        TurnedFrame(origin, pose.rotation, {sprite.size.x * scale.x, sprite.size.y * scale.y}, map);
     if (sprite.shape == "image")
         context.Picture(sprite.image, frame, {}, color, {});
     else
@@ -73,10 +74,10 @@ void DrawWorldLine(DrawContext& context, const LineRenderer& line) {
     context.Line(points, line.startWidth * k, line.endWidth * k, Clamped(line.color));
 }
 
-void DrawBurst(DrawContext& context, const GameObject& object, const ParticleEffect& effect) {
+void DrawBurst(DrawContext& context, const GameObject& object, const ParticleEffect& effect,
+               Vec2 place) {
     const Color color = Clamped(effect.color);
     const BurstShape burst{effect.count, effect.duration, effect.speed, effect.size};
-    const Vec2 place = object.Position().xy();
     const auto map = [&context](Vec2 v) { return context.WorldVector(v); };
     for (int32_t i = 0; i < effect.count; ++i) {
         const Particle particle = BurstParticle(burst, i, effect.age);
@@ -111,11 +112,12 @@ void DrawWorld(Engine& engine, DrawContext& context) {
                      [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
     for (const WorldItem& item : items) {
         if (item.sprite)
-            DrawSprite(context, *item.object, *item.sprite);
+            DrawSprite(context, *item.object, *item.sprite, engine.DrawnPlacement(*item.object));
         else
             DrawWorldLine(context, *item.line);
     }
-    for (const auto& [object, effect] : bursts) DrawBurst(context, *object, *effect);
+    for (const auto& [object, effect] : bursts)
+        DrawBurst(context, *object, *effect, engine.DrawnPlacement(*object).position.xy());
 }
 
 }  // namespace deflect

@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/data_root.h"
 #include "platform/log.h"
 
 namespace deflect::testing {
@@ -36,6 +37,16 @@ void TestWorld::WriteScene(const std::string& name, const nlohmann::json& scene)
 
 void TestWorld::WritePrefab(const std::string& name, const nlohmann::json& prefab) {
     std::ofstream(root_ / "scenes" / "prefabs" / (name + ".json")) << prefab.dump(2);
+}
+
+void TestWorld::CopyShippedScene(const std::string& name) {
+    const std::filesystem::path shipped = FindDataRoot(RunningExecutable());
+    const auto options = std::filesystem::copy_options::recursive |
+                         std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy(shipped / "scenes" / (name + ".json"), root_ / "scenes", options);
+    std::filesystem::copy(shipped / "scenes" / "prefabs", root_ / "scenes" / "prefabs", options);
+    std::filesystem::create_directories(root_ / "assets");
+    std::filesystem::copy(shipped / "assets" / "clips", root_ / "assets" / "clips", options);
 }
 
 void TestWorld::Start(const std::string& sceneName) {

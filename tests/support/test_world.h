@@ -24,6 +24,8 @@ public:
     // Writes scenes/NAME.json under the world's data root.
     void WriteScene(const std::string& name, const nlohmann::json& scene);
     void WritePrefab(const std::string& name, const nlohmann::json& prefab);
+    // Copies a scene the game ships, with every prefab and the video clips, under the root.
+    void CopyShippedScene(const std::string& name);
     std::filesystem::path Root() const { return root_; }
 
     // Loads the scene and runs its first frame.
