@@ -96,11 +96,11 @@ void WriteOutputs(Engine& engine, const RunOptions& options) {
     }
 }
 
-// A windowed run stops where a headless one would: after --seconds, or a second past the script.
-std::optional<double> WindowStopTime(const RunOptions& options, const Script* script) {
-    if (options.seconds) return options.seconds;
-    if (script && !script->lines.empty()) return script->EndTime() + 1;
-    return std::nullopt;
+// A windowed run stops on the frame a headless one would: after --seconds, or a second past the
+// script; else when the window closes.
+std::optional<long> WindowStopFrame(const RunOptions& options, const Script* script) {
+    if (!options.seconds && (!script || script->lines.empty())) return std::nullopt;
+    return HeadlessRunner::FrameCount(options.seconds, script);
 }
 
 // In the window when there is one, with sound; else headless on the virtual clock.
@@ -113,7 +113,7 @@ void RunFrames(Engine& engine, const RunOptions& options, Window* window, Script
     const Config::Audio& levels = engine.config().audio;
     const std::unique_ptr<Audio> audio = Audio::Open({levels.volume, levels.musicVolume});
     WindowLoop loop;
-    loop.stopAt = WindowStopTime(options, script);
+    loop.stopAfterFrames = WindowStopFrame(options, script);
     loop.script = runner;
     loop.Run(engine, *window);
 }

@@ -54,7 +54,7 @@ void BM_LevelFromLaunchToClear(benchmark::State& state) {
             runner.Run(1);
             state.ResumeTiming();
         }
-        runner.Run(frames, withSetUp ? 1 : 2);
+        runner.Run(frames);
         if (!withSetUp) state.PauseTiming();
         const Player& ball = *run->engine.Find("Player")->GetComponent<Player>();
         if (ball.isGravityExistent || !ball.isPlayerAlive) state.SkipWithError("not cleared");

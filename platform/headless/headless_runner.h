@@ -1,8 +1,10 @@
 #pragma once
-// The headless loop: a virtual clock at 60 frames per second, so a run takes as long as the
-// machine needs and always sees the same frame times.
+// The headless loop: whole frames on a virtual clock, as fast as the machine goes, so a run
+// always sees the same frame times.
 
 #include <optional>
+
+#include "platform/shared/frame_clock.h"
 
 namespace deflect {
 
@@ -12,8 +14,8 @@ struct Script;
 
 class HeadlessRunner {
 public:
-    static constexpr int kFramesPerSecond = 60;
-    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+    static constexpr int kFramesPerSecond = FrameClock::kFramesPerSecond;
+    static constexpr double kFrameSeconds = FrameClock::kFrameSeconds;
 
     // How many frames a run lasts: --seconds when given; else one second past the script's last
     // line; else a single frame.
@@ -21,9 +23,9 @@ public:
 
     HeadlessRunner(Engine& engine, ScriptRunner* script) : engine_(engine), script_(script) {}
 
-    // Runs frames firstFrame..frames (counting from 1) until the count is reached or the game
-    // asks to quit; returns the last frame run.
-    long Run(long frames, long firstFrame = 1);
+    // Runs frames until the engine has run so many or the game asks to quit; returns the
+    // frames run.
+    long Run(long frames);
 
 private:
     Engine& engine_;

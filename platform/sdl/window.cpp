@@ -53,7 +53,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string_view 
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return nullptr;
         }
-        Log::Write("window: frames are shown through the window's surface, paced to the display");
+        Log::Write("window: frames are shown through the window's surface, at the game's 60 frames a second");
     }
     SDL_SetWindowMinimumSize(window, kStartWidth / 4, kStartHeight / 4);
     return std::unique_ptr<Window>(new Window(window, renderer));

@@ -1,6 +1,7 @@
 #include "platform/sdl/window_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <SDL.h>
@@ -10,7 +11,8 @@
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/shared/debug_overlay.h"
-#include "platform/shared/script_runner.h"
+#include "platform/shared/frame_clock.h"
+#include "platform/shared/whole_frame.h"
 
 namespace deflect {
 namespace {
@@ -37,6 +39,30 @@ void MatchFrame(std::unique_ptr<FrameSurface>& frame, const Window& window, Engi
         frame = std::make_unique<FrameSurface>(width, height, engine.dataRoot());
 }
 
+// The events queued since the last tick; false once the window is closed.
+bool HandleEvents(WindowInput& input, const PointerMapping& mapping, Engine& engine, Window& window,
+                  DebugOverlay& overlay) {
+    bool open = true;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        switch (input.Handle(event, mapping, engine.input())) {
+            case WindowInput::Action::Quit:
+                open = false;
+                break;
+            case WindowInput::Action::ToggleFullScreen:
+                window.ToggleFullScreen();
+                break;
+            case WindowInput::Action::ToggleDebugOverlay:
+                overlay.Toggle();
+                break;
+            case WindowInput::Action::None:
+                break;
+        }
+    }
+    return open;
+}
+
+// When the picture goes out. The game's frames keep to the frame clock whatever the display
+// does; a positive target frame rate only shows fewer of them.
 class Pacer {
 public:
     explicit Pacer(Window& window) : window_(window) {}
@@ -46,18 +72,20 @@ public:
         if (targetFrameRate == target_) return;
         target_ = targetFrameRate;
         window_.SetVsync(target_ <= 0);
-        budget_ = 1.0 / (target_ > 0 ? target_ : window_.RefreshRate());
     }
-    // Sleeps out what is left of the frame; with vsync on, presenting has mostly waited already.
-    void Wait(double frameStart) const {
-        const double left = budget_ - (Seconds() - frameStart);
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    void Shown(double at) { lastShown_ = at; }
+    // Sleeps until the next frame is due and, with a target rate, the next picture too.
+    void WaitFor(double nextFrame) const {
+        const double until =
+            target_ > 0 ? std::max(nextFrame, lastShown_ + 1.0 / target_) : nextFrame;
+        const double left = until - Seconds();
+        if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
     }
 
 private:
     Window& window_;
     int target_ = 0;
-    double budget_ = 1.0 / 60;
+    double lastShown_ = 0;
 };
 
 }  // namespace
@@ -67,50 +95,36 @@ long WindowLoop::Run(Engine& engine, Window& window) {
     WindowInput input;
     Pacer pacer(window);
     DebugOverlay overlay;
-    long frames = 0;
-    double last = Seconds();
+    FrameClock clock(Seconds());
+    double lastShown = Seconds();
     for (bool open = true; open;) {
-        const double frameStart = Seconds();
+        const double tickStart = Seconds();
         pacer.Follow(engine.app().targetFrameRate);
         MatchFrame(frame, window, engine);
         const PointerMapping mapping = MappingOf(window, frame->width(), frame->height());
-        for (SDL_Event event; SDL_PollEvent(&event);) {
-            switch (input.Handle(event, mapping, engine.input())) {
-                case WindowInput::Action::Quit:
-                    open = false;
-                    break;
-                case WindowInput::Action::ToggleFullScreen:
-                    window.ToggleFullScreen();
-                    break;
-                case WindowInput::Action::ToggleDebugOverlay:
-                    overlay.Toggle();
-                    break;
-                case WindowInput::Action::None:
-                    break;
-            }
+        open = HandleEvents(input, mapping, engine, window, overlay);
+        const int due = open ? clock.FramesDue(tickStart) : 0;
+        for (int i = 0; i < due && open; ++i) {
+            RunWholeFrame(engine, script);
+            const bool stopped = stopAfterFrames && engine.time().frameCount >= *stopAfterFrames;
+            if (engine.app().quitRequested || stopped) open = false;
         }
-        const double delta = std::min(frameStart - last, kMaxFrameSeconds);
-        last = frameStart;
-        if (script) script->BeforeFrame(engine.time().realtimeSinceStartup + delta);
-        engine.RunFrame(delta);
-        if (script) script->AfterFrame();
-        ++frames;
-
-        frame->renderer().SetHover(input.Hover());
-        // The mouse where it rests, else where the pointer last was (a finger).
-        const Vec2 pointer = input.Hover().value_or(engine.input().PointerPosition());
-        frame->renderer().SetOverlay(overlay.Shown() ? overlay.Lines(engine, pointer)
-                                                     : std::vector<std::string>{});
-        frame->Draw(engine);
-        // Before presenting, which may wait for the display.
-        overlay.FrameTook(delta, Seconds() - frameStart);
-        window.Present(frame->surface());
-
-        if (engine.app().quitRequested) open = false;
-        if (stopAt && engine.time().realtimeSinceStartup >= *stopAt - 1e-9) open = false;
-        if (open) pacer.Wait(frameStart);
+        if (due > 0) {
+            frame->renderer().SetHover(input.Hover());
+            // The mouse where it rests, else where the pointer last was (a finger).
+            const Vec2 pointer = input.Hover().value_or(engine.input().PointerPosition());
+            frame->renderer().SetOverlay(overlay.Shown() ? overlay.Lines(engine, pointer)
+                                                         : std::vector<std::string>{});
+            frame->Draw(engine);
+            // Before presenting, which may wait for the display.
+            overlay.FrameTook(tickStart - lastShown, Seconds() - tickStart);
+            lastShown = tickStart;
+            window.Present(frame->surface());
+            pacer.Shown(tickStart);
+        }
+        if (open) pacer.WaitFor(clock.NextFrameAt());
     }
-    return frames;
+    return engine.time().frameCount;
 }
 
 }  // namespace deflect

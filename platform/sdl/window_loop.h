@@ -1,6 +1,6 @@
 #pragma once
-// The windowed frame loop: real time, events in, one engine frame, the picture out, paced by
-// the display (or by the game's target frame rate when it sets one).
+// The windowed frame loop: events in, the whole game frames that real time has made due (see
+// FrameClock), the picture out; then it sleeps until the next frame is due.
 
 #include <optional>
 
@@ -11,13 +11,11 @@ class ScriptRunner;
 class Window;
 
 struct WindowLoop {
-    // A frame longer than this counts as this long, so a stall does not snowball.
-    static constexpr double kMaxFrameSeconds = 0.1;
+    std::optional<long> stopAfterFrames;  // none: until closed
+    ScriptRunner* script = nullptr;       // timed input, as in headless runs
 
-    std::optional<double> stopAt;      // seconds of real time; none: until closed
-    ScriptRunner* script = nullptr;    // timed input, as in headless runs
-
-    // Runs until the window closes, the game quits or stopAt passes; returns the frames run.
+    // Runs until the window closes, the game quits or stopAfterFrames have run; returns the
+    // frames run.
     long Run(Engine& engine, Window& window);
 };
 

@@ -1,6 +1,7 @@
 // The real window on a virtual X display, driven by the mouse through xdotool: a drag during a
 // level lays a plate, and the pause button stops the level until the resume countdown ends.
-// State dumps and the trace show what the clicks and drags did.
+// State dumps and the trace show what the clicks and drags did. A script played in the window
+// ends as it does headless.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -366,6 +367,71 @@ TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLat
     EXPECT_EQ(*status, 0) << log;
     EXPECT_NE(log.find("window: frames are shown through the GPU renderer"), std::string::npos)
         << log;
+}
+
+// The same run in a window and headless, each in a fresh data folder at difficulty 1.
+class WindowAndHeadless {
+public:
+    // Empty when both ran; "skip" without Xvfb; else why not.
+    std::string Run(const std::string& script, double seconds) {
+        const std::optional<std::filesystem::path> xvfb = OnPath("Xvfb");
+        if (!xvfb) return "skip";
+        dir_.Write("s.txt", script);
+        VirtualDisplay display(*xvfb, dir_ / "xvfb.log");
+        if (display.name().empty()) return "Xvfb did not start";
+        const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
+                                              "SDL_VIDEODRIVER=x11", "LSAN_OPTIONS=detect_leaks=0"};
+        for (const std::string run : {"window", "headless"}) {
+            const std::string data = (dir_ / run).string();
+            RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data});
+            std::vector<std::string> args = {DEFLECT_BINARY, "--scene", "Level_1", "--platform",
+                                             "desktop", "--seed", "1", "--clock",
+                                             "2026-01-01T10:00:00", "--data", data};
+            args.insert(args.end(), {"--script", (dir_ / "s.txt").string(), "--seconds",
+                                     std::to_string(seconds), "--dump", Dumped(run).string()});
+            if (run == "headless") args.push_back("--headless");
+            Child game(args, env, dir_ / (run + ".log"));
+            if (game.Wait(60s) != 0) return run + " run failed: " + ReadText(dir_ / (run + ".log"));
+        }
+        return "";
+    }
+    json Dump(const std::string& run) const { return dir_.ReadJson(Dumped(run).filename()); }
+
+private:
+    std::filesystem::path Dumped(const std::string& run) const { return dir_ / (run + ".json"); }
+    ScratchDir dir_;
+};
+
+// What a run's end comes to: the countdown, the rebounds, the stored record.
+json Outcome(const json& dump) {
+    return {{"frame", dump["frame"]},
+            {"timeLimit", DumpedFields(dump, "TextTimeLeft", "TimeLimit")},
+            {"timesOfBounced", DumpedFields(dump, "Player", "Player")["timesOfBounced"]},
+            {"isPlayerAlive", DumpedFields(dump, "Player", "Player")["isPlayerAlive"]},
+            {"SaveData", dump["settings"].value("SaveData", json())},
+            {"panels", dump["panels"]}};
+}
+
+TEST(Window, TheFirstLevelsSolutionClearsInTheWindowAsItDoesHeadless) {
+    WindowAndHeadless runs;
+    const std::filesystem::path solution =
+        std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes" / "solutions" / "Level_1.script";
+    const std::string problem = runs.Run(ReadText(solution), 6);
+    if (problem == "skip") GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(problem, "");
+    const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));
+    EXPECT_EQ(window, headless);
+    EXPECT_TRUE(PanelShown(runs.Dump("window"), "PanelClear")) << window;
+}
+
+TEST(Window, ADeathWithoutPlatesComesOnTheSameFrameInTheWindowAsHeadless) {
+    WindowAndHeadless runs;
+    const std::string problem = runs.Run("", 6);
+    if (problem == "skip") GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(problem, "");
+    const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));
+    EXPECT_EQ(window, headless);
+    EXPECT_EQ(window["isPlayerAlive"], false) << window;
 }
 
 }  // namespace
