@@ -1,0 +1,209 @@
+#include "server/score_board.h"
+
+#include <pqxx/pqxx>
+
+#include <algorithm>
+#include <map>
+
+#include <fmt/format.h>
+
+namespace deflect::server {
+namespace {
+
+constexpr int kLevels = 2;
+constexpr int kBitsPerLevel = 8;
+
+int64_t BucketOf(int64_t score, int level) {
+    return score >> (kBitsPerLevel * level);
+}
+
+// A PostgreSQL array literal of whole numbers: "{1,2,3}".
+template <class Numbers>
+std::string ArrayText(const Numbers& numbers) {
+    return fmt::format("{{{}}}", fmt::join(numbers, ","));
+}
+
+ScoreRow RowOf(const pqxx::row& row, int offset) {
+    return {row[offset].as<std::string>(), row[offset + 1].as<std::string>(),
+            row[offset + 2].as<int64_t>(), 0};
+}
+
+// The rows of the page: `above` nearest first, then the player, then `below` nearest first,
+// trimmed so the player sits in the middle unless one side runs short.
+std::vector<ScoreRow> Window(std::vector<ScoreRow> above, ScoreRow me, std::vector<ScoreRow> below,
+                             int rows) {
+    const int aboveCount = static_cast<int>(above.size());
+    const int belowCount = static_cast<int>(below.size());
+    const int takeAbove = std::min(aboveCount, std::max(rows / 2, rows - 1 - belowCount));
+    const int takeBelow = std::min(belowCount, rows - 1 - takeAbove);
+    std::vector<ScoreRow> window(above.rbegin() + (aboveCount - takeAbove), above.rend());
+    window.push_back(std::move(me));
+    window.insert(window.end(), below.begin(), below.begin() + takeBelow);
+    return window;
+}
+
+}  // namespace
+
+std::vector<CountChange> CountChanges(std::optional<int64_t> before, int64_t now) {
+    std::vector<CountChange> changes;
+    for (int level = 0; level < kLevels; ++level) {
+        const int64_t to = BucketOf(now, level);
+        if (before && BucketOf(*before, level) == to) continue;
+        if (before) changes.push_back({level, BucketOf(*before, level), -1});
+        changes.push_back({level, to, +1});
+    }
+    return changes;
+}
+
+void RankRows(std::vector<ScoreRow>& rows, size_t anchor, int64_t anchorRank,
+              const std::vector<std::pair<int64_t, int64_t>>& countOfScore) {
+    const std::map<int64_t, int64_t> counts(countOfScore.begin(), countOfScore.end());
+    auto countOf = [&](int64_t score) {
+        const auto found = counts.find(score);
+        return found != counts.end() ? found->second : 1;
+    };
+    rows[anchor].rank = anchorRank;
+    for (size_t i = anchor + 1; i < rows.size(); ++i)
+        rows[i].rank = rows[i - 1].rank +
+                       (rows[i].score != rows[i - 1].score ? countOf(rows[i - 1].score) : 0);
+    for (size_t i = anchor; i-- > 0;)
+        rows[i].rank =
+            rows[i + 1].rank - (rows[i].score != rows[i + 1].score ? countOf(rows[i].score) : 0);
+}
+
+void ScoreBoard::Prepare(pqxx::connection& connection) {
+    connection.prepare("best_of_player",
+                       "SELECT span, score FROM best_scores"
+                       " WHERE leaderboard = $1 AND player_id = $2::uuid"
+                       "   AND ((span = 0 AND period = span_period(0::smallint))"
+                       "     OR (span = 1 AND period = span_period(1::smallint))"
+                       "     OR span = 2)");
+    // The best scores and their counts change together; counts are touched in one order by
+    // every submission, so two never wait on each other in a circle.
+    connection.prepare(
+        "record_best",
+        "WITH best AS ("
+        "  INSERT INTO best_scores (leaderboard, span, period, player_id, score, set_at)"
+        "  SELECT $1, s, span_period(s), $2::uuid, $3, now() FROM unnest($4::smallint[]) AS s"
+        "  ON CONFLICT (leaderboard, span, period, player_id)"
+        "  DO UPDATE SET score = excluded.score, set_at = excluded.set_at),"
+        " counts AS ("
+        "  INSERT INTO score_counts AS c (leaderboard, span, period, level, bucket, n)"
+        "  SELECT $1, s, span_period(s), l, b, d"
+        "  FROM unnest($5::smallint[], $6::smallint[], $7::bigint[], $8::integer[]) AS u(s, l, b, "
+        "d)"
+        "  ORDER BY s, l, b"
+        "  ON CONFLICT (leaderboard, span, period, level, bucket) DO UPDATE SET n = c.n + "
+        "excluded.n)"
+        " SELECT 1");
+    connection.prepare("own_score",
+                       "SELECT b.player_id::text, p.name, b.score,"
+                       "       scores_above($1, $2, b.period, b.score), b.set_at"
+                       " FROM best_scores b JOIN players p ON p.id = b.player_id"
+                       " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+                       "   AND b.player_id = $3::uuid");
+    connection.prepare("top_scores",
+                       "SELECT b.player_id::text, p.name, b.score"
+                       " FROM best_scores b JOIN players p ON p.id = b.player_id"
+                       " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+                       " ORDER BY b.score DESC, b.set_at, b.player_id LIMIT $3");
+    // Rows ordered just before and just after the player's ($3, $4, $5: score, set_at, id):
+    // equal scores first by time, then the other scores, nearest first.
+    const std::string near =
+        "SELECT '{side}', n.player_id::text, p.name, n.score FROM ("
+        " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
+        "   AND period = span_period($2) AND score = $3 AND (set_at, player_id) {tie} ($4, "
+        "$5::uuid)"
+        "   ORDER BY set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
+        " UNION ALL"
+        " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
+        "   AND period = span_period($2) AND score {beyond} $3"
+        "   ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
+        " ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6"
+        ") n JOIN players p ON p.id = n.player_id";
+    const std::string above = fmt::format(fmt::runtime(near), fmt::arg("side", "above"),
+                                          fmt::arg("tie", "<"), fmt::arg("tieOrder", "DESC"),
+                                          fmt::arg("beyond", ">"), fmt::arg("scoreOrder", "ASC"));
+    const std::string below = fmt::format(fmt::runtime(near), fmt::arg("side", "below"),
+                                          fmt::arg("tie", ">"), fmt::arg("tieOrder", "ASC"),
+                                          fmt::arg("beyond", "<"), fmt::arg("scoreOrder", "DESC"));
+    connection.prepare("near_scores",
+                       "SELECT * FROM (" + above + ") a UNION ALL SELECT * FROM (" + below + ") b");
+    connection.prepare("score_counts",
+                       "SELECT bucket, n FROM score_counts"
+                       " WHERE leaderboard = $1 AND span = $2 AND period = span_period($2)"
+                       "   AND level = 0 AND bucket = ANY($3::bigint[])");
+}
+
+int ScoreBoard::Record(pqxx::transaction_base& work, const std::string& leaderboard,
+                       const std::string& playerId, int64_t score) {
+    std::map<int16_t, int64_t> best;
+    for (const pqxx::row& row : work.exec_prepared("best_of_player", leaderboard, playerId))
+        best[row[0].as<int16_t>()] = row[1].as<int64_t>();
+
+    std::vector<int> spans, countSpans, levels, deltas;
+    std::vector<int64_t> buckets;
+    for (const Span span : kSpans) {
+        const auto s = static_cast<int16_t>(span);
+        const auto found = best.find(s);
+        const std::optional<int64_t> before =
+            found != best.end() ? std::optional(found->second) : std::nullopt;
+        if (before && *before >= score) continue;
+        spans.push_back(s);
+        for (const CountChange& change : CountChanges(before, score)) {
+            countSpans.push_back(s);
+            levels.push_back(change.level);
+            buckets.push_back(change.bucket);
+            deltas.push_back(change.delta);
+        }
+    }
+    if (spans.empty()) return 0;
+    work.exec_prepared("record_best", leaderboard, playerId, score, ArrayText(spans),
+                       ArrayText(countSpans), ArrayText(levels), ArrayText(buckets),
+                       ArrayText(deltas));
+    return static_cast<int>(spans.size());
+}
+
+ScorePage ScoreBoard::Page(pqxx::transaction_base& read, const std::string& leaderboard, Span span,
+                           const std::string& playerId, bool aroundPlayer, int rows) {
+    const auto s = static_cast<int16_t>(span);
+    ScorePage page;
+    const pqxx::result own = read.exec_prepared("own_score", leaderboard, s, playerId);
+    if (!own.empty()) {
+        page.player = RowOf(own[0], 0);
+        page.player->rank = own[0][3].as<int64_t>() + 1;
+    }
+
+    if (aroundPlayer && page.player) {
+        std::vector<ScoreRow> above, below;
+        const pqxx::result near =
+            read.exec_prepared("near_scores", leaderboard, s, page.player->score, own[0][4].c_str(),
+                               playerId, rows - 1);
+        for (const pqxx::row& row : near)
+            (row[0].as<std::string>() == "above" ? above : below).push_back(RowOf(row, 1));
+        page.rows = Window(std::move(above), *page.player, std::move(below), rows);
+    } else {
+        for (const pqxx::row& row : read.exec_prepared("top_scores", leaderboard, s, rows))
+            page.rows.push_back(RowOf(row, 0));
+    }
+    if (page.rows.empty()) return page;
+
+    std::vector<int64_t> scores;
+    for (size_t i = 0; i + 1 < page.rows.size(); ++i)
+        if (page.rows[i].score != page.rows[i + 1].score) scores.push_back(page.rows[i].score);
+    std::vector<std::pair<int64_t, int64_t>> counts;
+    if (!scores.empty())
+        for (const pqxx::row& row :
+             read.exec_prepared("score_counts", leaderboard, s, ArrayText(scores)))
+            counts.emplace_back(row[0].as<int64_t>(), row[1].as<int64_t>());
+    size_t anchor = 0;
+    if (aroundPlayer && page.player)
+        anchor = std::find_if(page.rows.begin(), page.rows.end(),
+                              [&](const ScoreRow& row) { return row.playerId == playerId; }) -
+                 page.rows.begin();
+    // The top row of a page from the top ranks first: no score of the span is above it.
+    RankRows(page.rows, anchor, aroundPlayer && page.player ? page.player->rank : 1, counts);
+    return page;
+}
+
+}  // namespace deflect::server

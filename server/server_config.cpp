@@ -1,0 +1,162 @@
+#include "server/server_config.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+#include "platform/config.h"
+#include "platform/loopback_host.h"
+
+namespace deflect::server {
+namespace {
+
+using Reader = std::function<std::string(const toml::node&, ServerConfig&)>;
+
+// "host:port", the host bracketed when it is an IPv6 address.
+std::string ReadListen(const toml::node& node, ServerConfig& config) {
+    const std::optional<std::string> text = node.value<std::string>();
+    if (!text) return "expected a string";
+    const size_t colon = text->rfind(':');
+    if (colon == std::string::npos) return fmt::format("'{}' is not host:port", *text);
+    const std::string host = text->substr(0, colon);
+    int port = -1;
+    const char* end = text->data() + text->size();
+    if (std::from_chars(text->data() + colon + 1, end, port).ptr != end || port < 0 || port > 65535)
+        return fmt::format("'{}' has no port from 0 to 65535", *text);
+    if (!IsLoopbackHost(host))
+        return fmt::format(
+            "'{}' is not a loopback address: plain HTTP is served only to a "
+            "reverse proxy on this machine",
+            host);
+    config.listenHost = host.starts_with('[') ? host.substr(1, host.size() - 2) : host;
+    config.listenPort = port;
+    return {};
+}
+
+Reader Text(std::string ServerConfig::*field) {
+    return [field](const toml::node& node, ServerConfig& config) -> std::string {
+        const std::optional<std::string> text = node.value<std::string>();
+        if (!text) return "expected a string";
+        config.*field = *text;
+        return {};
+    };
+}
+
+template <class T>
+Reader Positive(T ServerConfig::Limits::*field) {
+    return [field](const toml::node& node, ServerConfig& config) -> std::string {
+        const std::optional<T> value = node.value<T>();
+        if (!value || *value <= 0) return "expected a number above 0";
+        config.limits.*field = *value;
+        return {};
+    };
+}
+
+Reader Ids(std::set<std::string, std::less<>> ServerConfig::*field) {
+    return [field](const toml::node& node, ServerConfig& config) -> std::string {
+        const toml::array* list = node.as_array();
+        if (!list) return "expected a list of ids";
+        std::set<std::string, std::less<>> ids;
+        for (const toml::node& item : *list) {
+            const std::optional<std::string> id = item.value<std::string>();
+            if (!id || id->empty()) return "expected a list of ids";
+            ids.insert(*id);
+        }
+        config.*field = std::move(ids);
+        return {};
+    };
+}
+
+const std::map<std::string, Reader, std::less<>>& Keys() {
+    static const std::map<std::string, Reader, std::less<>> keys = {
+        {"listen", ReadListen},
+        {"threads",
+         [](const toml::node& node, ServerConfig& config) -> std::string {
+             const std::optional<int> threads = node.value<int>();
+             if (!threads || *threads < 1 || *threads > 1024) return "expected 1 to 1024";
+             config.threads = *threads;
+             return {};
+         }},
+        {"database", Text(&ServerConfig::database)},
+        {"replica", Text(&ServerConfig::replica)},
+        {"token_key_file",
+         [](const toml::node& node, ServerConfig& config) -> std::string {
+             const std::optional<std::string> file = node.value<std::string>();
+             if (!file || file->empty()) return "expected a file name";
+             config.tokenKeyFile = *file;
+             return {};
+         }},
+        {"limits.scores_per_minute", Positive(&ServerConfig::Limits::scoresPerMinute)},
+        {"limits.saved_game_bytes", Positive(&ServerConfig::Limits::savedGameBytes)},
+        {"limits.saved_games_per_player", Positive(&ServerConfig::Limits::savedGamesPerPlayer)},
+        {"limits.survival_points_per_second",
+         Positive(&ServerConfig::Limits::survivalPointsPerSecond)},
+        {"game.leaderboards", Ids(&ServerConfig::leaderboards)},
+        {"game.achievements", Ids(&ServerConfig::achievements)},
+    };
+    return keys;
+}
+
+// The game's own default ids, so a server and a game left at their defaults agree.
+ServerConfig Defaults() {
+    ServerConfig config;
+    for (const auto& [name, id] : Config().services.ids)
+        (name.starts_with("leaderboard_") ? config.leaderboards : config.achievements).insert(id);
+    return config;
+}
+
+[[noreturn]] void Fail(std::string_view source, const toml::node& node, std::string_view what) {
+    throw ServerConfigError(fmt::format("{}:{}: {}", source, node.source().begin.line, what));
+}
+
+}  // namespace
+
+ServerConfig ParseServerConfig(std::string_view text, std::string_view sourceName) {
+    toml::table table;
+    try {
+        table = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& error) {
+        throw ServerConfigError(
+            fmt::format("{}:{}: {}", sourceName, error.source().begin.line, error.description()));
+    }
+    ServerConfig config = Defaults();
+    for (const auto& [name, node] : table) {
+        const toml::table* group = node.as_table();
+        std::vector<std::pair<std::string, const toml::node*>> values;
+        if (group) {
+            for (const auto& [inner, value] : *group)
+                values.emplace_back(std::string(name.str()) + "." + std::string(inner.str()),
+                                    &value);
+        } else {
+            values.emplace_back(std::string(name.str()), &node);
+        }
+        for (const auto& [path, value] : values) {
+            const auto key = Keys().find(path);
+            if (key == Keys().end()) Fail(sourceName, *value, "unknown key '" + path + "'");
+            if (std::string wrong = key->second(*value, config); !wrong.empty())
+                Fail(sourceName, *value, path + ": " + wrong);
+        }
+    }
+    if (config.database.empty())
+        throw ServerConfigError(fmt::format("{}: 'database' is not set", sourceName));
+    if (config.tokenKeyFile.empty())
+        throw ServerConfigError(fmt::format("{}: 'token_key_file' is not set", sourceName));
+    return config;
+}
+
+ServerConfig LoadServerConfig(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ServerConfigError(
+            fmt::format("{}: cannot read the configuration file", file.string()));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseServerConfig(text.str(), file.string());
+}
+
+}  // namespace deflect::server

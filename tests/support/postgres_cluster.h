@@ -1,0 +1,44 @@
+#pragma once
+// A private PostgreSQL cluster for one test: initdb into a fresh folder, reached only through a
+// socket in that folder, stopped and removed with the object. PostgreSQL refuses to run as root,
+// so a test run by root runs the cluster as "nobody".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace deflect::testing {
+
+class PostgresCluster {
+public:
+    PostgresCluster();
+    ~PostgresCluster();
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    // A libpq connection string to a database of this cluster, as its superuser "admin".
+    std::string Connection(const std::string& database = "postgres") const;
+    void CreateDatabase(const std::string& name) const;
+    // Runs statements (no results) on a database.
+    void Execute(const std::string& database, const std::string& sql) const;
+
+    // A streaming replica of this cluster, made from a base backup and started.
+    std::unique_ptr<PostgresCluster> StartReplica() const;
+
+    void Stop();
+    void Start();
+
+private:
+    struct FromBackup {};
+    PostgresCluster(FromBackup, const PostgresCluster& primary);
+
+    void MakeFolder();
+    // Runs a PostgreSQL program as the cluster's owner; throws with its output when it fails.
+    void RunTool(const std::string& tool, std::vector<std::string> args) const;
+
+    std::filesystem::path folder_;
+    bool running_ = false;
+};
+
+}  // namespace deflect::testing

@@ -1,0 +1,127 @@
+#include "tests/support/server_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run_deflect.h"
+
+extern char** environ;
+
+namespace deflect::testing {
+namespace {
+
+using namespace std::chrono_literals;
+// A bound, not a speed goal: a server starts in a few milliseconds.
+constexpr auto kStartBound = 20s;
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path NewFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "deflect-server-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+    return pattern;
+}
+
+}  // namespace
+
+std::pair<int, std::string> RunServerCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{DEFLECT_SERVER_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const RunResult run = RunProgram(argv);
+    return {run.exitCode, run.out + run.err};
+}
+
+ServerProcess::ServerProcess(Options options) : options_(std::move(options)), folder_(NewFolder()) {
+    if (options_.keyFile.empty()) {
+        options_.keyFile = folder_ / "token.key";
+        const auto [status, output] = RunServerCommand({"make-key", options_.keyFile.string()});
+        if (status != 0) throw std::runtime_error("make-key failed: " + output);
+    }
+    port_ = options_.port;
+    Start();
+}
+
+ServerProcess::~ServerProcess() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string ServerProcess::Log() const {
+    return ReadAll(folder_ / "stderr");
+}
+
+void ServerProcess::Start() {
+    const std::filesystem::path config = folder_ / "server.toml";
+    std::ofstream(config) << "listen = \"127.0.0.1:" << port_ << "\"\n"
+                          << "threads = 8\n"
+                          << "database = \"" << options_.database << "\"\n"
+                          << "replica = \"" << options_.replica << "\"\n"
+                          << "token_key_file = \"" << options_.keyFile.string() << "\"\n"
+                          << options_.extraConfig << "\n";
+    if (options_.migrate) {
+        const auto [status, output] = RunServerCommand({"migrate", "--config", config.string()});
+        if (status != 0) throw std::runtime_error("migrate failed: " + output);
+    }
+
+    std::vector<std::string> argv{DEFLECT_SERVER_BINARY, "serve", "--config", config.string()};
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    const std::string out = (folder_ / "stdout").string(), err = (folder_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int spawned =
+        posix_spawn(&pid_, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start deflect-server");
+
+    const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+    const auto end = std::chrono::steady_clock::now() + kStartBound;
+    while (std::chrono::steady_clock::now() < end) {
+        std::smatch found;
+        const std::string said = ReadAll(out);
+        if (std::regex_search(said, found, listening)) {
+            port_ = std::stoi(found[1]);
+            return;
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("deflect-server stopped at start: " + said + Log());
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    Stop();
+    throw std::runtime_error("deflect-server did not start listening");
+}
+
+void ServerProcess::Stop() {
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+}  // namespace deflect::testing
