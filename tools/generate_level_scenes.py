@@ -14,6 +14,9 @@ SCENES = pathlib.Path(__file__).resolve().parent.parent / "scenes"
 
 GRAVITY = 0.006          # per fixed step
 REBOUND = 0.2            # per fixed step
+# The camera's speed limit is (cameraSpeed + 1.02) x 4.5 units a second; the ball rebounds at
+# 10 units a second at time scale 1, so the default would lose it. 2 gives 13.6.
+CAMERA_SPEED = 2
 PARKED = [1000, 1000, 0]
 
 
@@ -250,11 +253,13 @@ def screen(survival=False):
     ]
 
 
-def level(name, start, launch_speed, course, survival=False):
+def level(name, start, launch_speed, course, survival=False, camera_speed=CAMERA_SPEED,
+          view_size=5):
+    """view_size is half the screen's height in world units."""
     objects = [
         {"name": "Main Camera", "position": [start[0], start[1], -10], "components": [
-            {"type": "Camera", "orthographicSize": 5},
-            {"type": "CameraMoving", "player": "@Player"}]},
+            {"type": "Camera", "orthographicSize": view_size},
+            {"type": "CameraMoving", "cameraSpeed": camera_speed, "player": "@Player"}]},
         ball(start, survival),
         {"name": "StartHole", "position": [start[0], start[1], 0], "scale": [0.1, 0.1, 0.1],
          "components": [

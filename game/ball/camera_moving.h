@@ -19,6 +19,9 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
     void OnCreate() override;
     void OnAfterFrame() override;
+
+private:
+    void ReportBallOutOfView() const;
 };
 
 }  // namespace deflect

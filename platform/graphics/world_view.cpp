@@ -1,6 +1,7 @@
 #include "platform/graphics/world_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graphics/camera.h"
 #include "platform/object.h"
@@ -31,6 +32,12 @@ Vec2 WorldView::ToReference(Vec2 world) const {
 Vec2 WorldView::ToWorld(Vec2 reference) const {
     return {centre.x + (reference.x - UiRect::kReferenceWidth / 2) / pixelsPerUnit,
             centre.y + (reference.y - UiRect::kReferenceHeight / 2) / pixelsPerUnit};
+}
+
+bool WorldView::Shows(Vec2 world, float margin) const {
+    const float halfWidth = UiRect::kReferenceWidth / 2 / pixelsPerUnit - margin;
+    const float halfHeight = UiRect::kReferenceHeight / 2 / pixelsPerUnit - margin;
+    return std::abs(world.x - centre.x) <= halfWidth && std::abs(world.y - centre.y) <= halfHeight;
 }
 
 }  // namespace deflect

@@ -18,6 +18,8 @@ struct WorldView {
 
     Vec2 ToReference(Vec2 world) const;
     Vec2 ToWorld(Vec2 reference) const;
+    // Whether a world point lies on the screen at least margin world units inside every edge.
+    bool Shows(Vec2 world, float margin) const;
 };
 
 }  // namespace deflect

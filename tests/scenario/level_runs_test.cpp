@@ -1,6 +1,6 @@
 // Whole runs of the shipped levels through the binary: a scripted clear, deaths by needle, by
 // the countdown and by a traffic light, each checked in the stored settings, the dump, the trace
-// and the telemetry endpoint.
+// and the telemetry endpoint; every shipped solution clears with the ball kept in view.
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +292,10 @@ TEST_P(Solutions, ClearTheirLevel) {
     ASSERT_EQ(run.Run({"--scene", level}, solution, 30).exitCode, 0);
     EXPECT_EQ(TraceEvents(run.Trace(), "clear").size(), 1u) << level;
     EXPECT_TRUE(TraceEvents(run.Trace(), "death").empty()) << level;
+    std::string outOfView;
+    for (const json& event : TraceEvents(run.Trace(), "ball-out-of-view"))
+        outOfView += " " + event["frame"].dump();
+    EXPECT_EQ(outOfView, "") << level << ": the ball left the view on these frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Solutions, ::testing::Range(1, 31));
