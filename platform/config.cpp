@@ -93,6 +93,7 @@ const std::vector<ConfigKey>& Keys() {
             Key("window.presentation", &C::window, &C::Window::presentation,
                 {"auto", "gpu", "surface"}),
             Key("debug.controls", &C::debug, &C::Debug::controls),
+            Key("store.page", &C::store, &C::Store::page),
         };
         for (const auto& [name, id] : Config().services.ids) keys.push_back(IdKey(name));
         return keys;

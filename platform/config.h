@@ -70,6 +70,10 @@ struct Config {
     struct Debug {
         bool controls = false;
     } debug;
+
+    struct Store {
+        std::string page;  // the game's store page, opened from the title's rating panel
+    } store;
 };
 
 // One line: the file (and line, where known), the key, and what is wrong.

@@ -1,6 +1,15 @@
 #include "game/level_screen/difficulty.h"
 
+#include "game/rules/settings_keys.h"
+#include "platform/object.h"
+#include "platform/settings_store.h"
+
 namespace deflect {
+namespace {
+void Show(const ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+}  // namespace
 
 std::optional<float> DifficultyTimeScale(int32_t stored, float normalScale, float easyScale) {
     switch (static_cast<Difficulty>(stored)) {
@@ -24,6 +33,21 @@ std::optional<Difficulty> NextDifficulty(int32_t stored) {
             return Difficulty::Normal;
     }
     return std::nullopt;
+}
+
+void ShowDifficultyImages(int32_t stored, const DifficultyImages& images) {
+    if (!NextDifficulty(stored)) return;
+    const auto difficulty = static_cast<Difficulty>(stored);
+    Show(images.normal, difficulty == Difficulty::Normal);
+    Show(images.hard, difficulty == Difficulty::Hard);
+    Show(images.easy, difficulty == Difficulty::Easy);
+}
+
+void CycleStoredDifficulty(SettingsStore& settings, const DifficultyImages& images) {
+    const std::optional<Difficulty> next = NextDifficulty(settings.GetInt(keys::kDifficulty));
+    if (!next) return;
+    ShowDifficultyImages(static_cast<int32_t>(*next), images);
+    settings.SetInt(keys::kDifficulty, static_cast<int32_t>(*next));
 }
 
 }  // namespace deflect

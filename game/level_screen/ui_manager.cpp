@@ -135,7 +135,7 @@ void UIManager::OnCreate() {
         }
         panelHowToPlay->SetActive(true);
     }
-    ShowDifficultyImages(stored);
+    ShowDifficultyImages(stored, {imageTextNormal, imageTextHard, imageTextEasy});
 }
 
 void UIManager::OnFirstFrame() {
@@ -290,14 +290,6 @@ void UIManager::ApplyDifficultyTimeScale() {
         engine().time().timeScale = *scale;
 }
 
-void UIManager::ShowDifficultyImages(int32_t stored) {
-    if (!DifficultyTimeScale(stored, 0, 0)) return;
-    const auto difficulty = static_cast<Difficulty>(stored);
-    Show(imageTextNormal, difficulty == Difficulty::Normal);
-    Show(imageTextHard, difficulty == Difficulty::Hard);
-    Show(imageTextEasy, difficulty == Difficulty::Easy);
-}
-
 void UIManager::OnOffPanelPause() {
     if (!panelPause) return;
     if (onPanelPause) {
@@ -347,11 +339,7 @@ void UIManager::OnOffPanelHowToPlay() {
 
 void UIManager::ChangeDifficulty() {
     StartSequence(SendToSpreadSheet(engine(), "1", 12));
-    SettingsStore& settings = engine().settings();
-    const std::optional<Difficulty> next = NextDifficulty(settings.GetInt(keys::kDifficulty));
-    if (!next) return;
-    ShowDifficultyImages(static_cast<int32_t>(*next));
-    settings.SetInt(keys::kDifficulty, static_cast<int32_t>(*next));
+    CycleStoredDifficulty(engine().settings(), {imageTextNormal, imageTextHard, imageTextEasy});
 }
 
 void UIManager::BackKeyToQuitGame() {

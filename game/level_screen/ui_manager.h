@@ -144,7 +144,6 @@ public:
     void DeclareMethods(MethodList& methods) override;
 
 private:
-    void ShowDifficultyImages(int32_t stored);
     void CaptionPanels();
     void ShowSurvivalScores();
     std::string LevelRow() const;

@@ -18,4 +18,14 @@ inline constexpr const char* kWhetherUserPlayedMoreThanOnce =
 inline constexpr const char* kNextAvilabelTimeToShowRewardAD = "NextAvilabelTimeToShowRewardAD";
 inline constexpr const char* kSkippedLevels = "SkippedLevels";  // string, "7_12_12"
 
+// What the last cloud restore replaced, kept for its undo; each is stored only where the value it
+// keeps was, and the marker last, once all are kept.
+inline constexpr const char* kUndoRestoreSaveData = "UndoRestoreSaveData";  // string
+inline constexpr const char* kUndoRestoreBestSurvivalModeScore =
+    "UndoRestoreBestSurvivalModeScore";                                       // int
+inline constexpr const char* kUndoRestorePlayLogs = "UndoRestorePlayLogs";  // string
+inline constexpr const char* kUndoRestoreTheNumberOfPlayLogs =
+    "UndoRestoreTheNumberOfPlayLogs";                                // int
+inline constexpr const char* kUndoRestoreKept = "UndoRestoreKept";  // bool, presence only
+
 }  // namespace deflect::keys

@@ -16,6 +16,13 @@ public:
     Vec3 size{1, 1, 0};
     Color color;
     int32_t order = 0;          // higher draws on top
+    // The alpha also fades every sprite below this object, so a picture made of pieces fades
+    // as one.
+    bool fadesChildren = false;
+
+    // The colour to draw with: the own, its alpha faded by every sprite above that fades its
+    // children.
+    Color DrawnColor() const;
 
     void VisitFields(FieldVisitor& visitor) override;
 };

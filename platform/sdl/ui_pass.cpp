@@ -18,7 +18,7 @@ namespace {
 
 // A hovered button looks this far from its normal tint towards its pressed one.
 constexpr float kHoverShare = 0.45f;
-// A disabled button's caption fades with it.
+// A disabled button's captions fade with it.
 constexpr float kDisabledTextAlpha = 0.5f;
 
 Color Times(Color a, Color b) {
@@ -112,6 +112,14 @@ void DrawUiLine(DrawContext& context, const LineRenderer& line, const Image* ima
     context.Line(points, line.startWidth * k, line.endWidth * k, color);
 }
 
+// A disabled button's texts fade, its own caption and those on it (a card's number and grade).
+bool InDisabledButton(const GameObject& object) {
+    for (const GameObject* at = &object; at; at = at->Parent())
+        if (const auto* button = at->GetComponent<Button>(); button && !button->interactable)
+            return true;
+    return false;
+}
+
 void DrawUiObject(DrawContext& context, const GameObject& object, const UiRect& rect) {
     const auto* image = object.GetComponent<Image>();
     const auto* button = object.GetComponent<Button>();
@@ -120,10 +128,8 @@ void DrawUiObject(DrawContext& context, const GameObject& object, const UiRect& 
         const Color tint = button ? ButtonTint(context, *button, rect) : Color{};
         DrawImage(context, object, *image, PlaceOf(context, object, rect), tint);
     }
-    if (const auto* text = object.GetComponent<Text>()) {
-        const float alpha = button && !button->interactable ? kDisabledTextAlpha : 1;
-        DrawText(context, *text, rect, alpha);
-    }
+    if (const auto* text = object.GetComponent<Text>())
+        DrawText(context, *text, rect, InDisabledButton(object) ? kDisabledTextAlpha : 1);
 }
 
 // Where an object may draw: inside every scroll view it lies under. Empty when nothing shows.

@@ -49,7 +49,7 @@ std::vector<Vec2> PolygonPoints(const GameObject& object, const Sprite& sprite) 
 
 void DrawSprite(DrawContext& context, const GameObject& object, const Sprite& sprite,
                 Placement pose) {
-    const Color color = Clamped(sprite.color);
+    const Color color = Clamped(sprite.DrawnColor());
     if (color.a <= 0) return;
     const Vec3 scale = object.LossyScale();
     const Vec2 origin = context.WorldToOutput(pose.position.xy());

@@ -1,0 +1,18 @@
+#pragma once
+// A debug text that shows the length of the fixed physics step.
+
+#include "platform/component.h"
+#include "platform/ui/text.h"
+
+namespace deflect {
+
+class PlayerPositionForDebug final : public Component {
+    DEFLECT_COMPONENT(PlayerPositionForDebug)
+public:
+    ComponentRef<Text> text;
+
+    void VisitFields(FieldVisitor& visitor) override;
+    void OnFixedStep() override;
+};
+
+}  // namespace deflect
