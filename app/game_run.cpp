@@ -14,6 +14,7 @@
 #include "platform/headless/headless_runner.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
+#include "platform/sdl/browser.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
@@ -112,6 +113,7 @@ void RunFrames(Engine& engine, const RunOptions& options, Window* window, Script
     }
     const Config::Audio& levels = engine.config().audio;
     const std::unique_ptr<Audio> audio = Audio::Open({levels.volume, levels.musicVolume});
+    engine.app().addressOpener = OpenInBrowser;
     WindowLoop loop;
     loop.stopAfterFrames = WindowStopFrame(options, script);
     loop.script = runner;

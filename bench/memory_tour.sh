@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 "$game" settings set Difficulty int 1 --data "$work/data" > /dev/null
 {
   echo "at 7.0 click BtLevelSelectOfPanelDeath"
-  echo "at 9.0 click BtEnterLevel"
+  echo "at 8.2 click BtGoTo:Level_1"
   # Each level's ball dies on its needles; the skip moves on to the next level.
   for level in $(seq 1 29); do
     at=$(awk -v n="$level" 'BEGIN { printf "%.2f", 12.8 + 4.8 * (n - 1) }')

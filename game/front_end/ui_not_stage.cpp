@@ -313,7 +313,12 @@ void UINotStage::BtOnOffPanelQuit() {
 }
 
 void UINotStage::BtGoToPlayStoreWebPage() {
-    engine().app().OpenAddress(engine().config().store.page);
+    const std::string& page = engine().config().store.page;
+    if (page.empty()) {
+        Log::Write("no store page is configured ([store] page)");
+        return;
+    }
+    engine().app().OpenAddress(page);
 }
 
 void UINotStage::BtQuitApplication() {

@@ -11,6 +11,7 @@
 
 #include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
+#include "tests/support/scripted_run.h"
 
 namespace deflect::testing {
 namespace {
@@ -28,68 +29,8 @@ std::string Solution(const std::string& level) {
     return ReadText(kScenes / "solutions" / (level + ".script"));
 }
 
-std::string At(double time, const std::string& action) {
-    return "at " + std::to_string(time) + " " + action + "\n";
-}
-
-// One run in its own data folder, with stored settings written first.
-class Flow {
-public:
-    void Set(const std::string& key, const std::string& kind, const std::string& value) {
-        const RunResult set = RunDeflect({"settings", "set", key, kind, value, "--data", Data()});
-        EXPECT_EQ(set.exitCode, 0) << set.err;
-    }
-    std::string Dump(double time, const std::string& name) const {
-        return At(time, "dump " + (dir / name).string());
-    }
-    // Runs the script for that many seconds and keeps the last dump; asserts a clean end.
-    void Run(const std::string& scene, const std::string& script, double seconds,
-             std::vector<std::string> extra = {}) {
-        dir.Write("s.txt", script);
-        std::vector<std::string> args = {"--headless", "--scene", scene, "--platform", platform};
-        for (const auto& [option, file] :
-             {std::pair{"--script", "s.txt"}, {"--dump", "end.json"}, {"--trace", "t.jsonl"}})
-            args.insert(args.end(), {option, (dir / file).string()});
-        args.insert(args.end(), {"--data", Data(), "--seconds", std::to_string(seconds)});
-        args.insert(args.end(), extra.begin(), extra.end());
-        const RunResult result = RunDeflect(args);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        end = dir.ReadJson("end.json");
-    }
-    json Read(const std::string& name) const { return dir.ReadJson(name); }
-    json Setting(const std::string& key) const { return end["settings"].value(key, json()); }
-    std::vector<json> Events(const std::string& type) const {
-        return TraceEvents(dir / "t.jsonl", type);
-    }
-    std::vector<double> LoadTimes(const std::string& scene) const {
-        std::vector<double> times;
-        for (const json& event : Events("scene-loaded"))
-            if (event["scene"] == scene) times.push_back(event["realTime"]);
-        return times;
-    }
-    int Services(const json& dump, const std::string& op) const {
-        int count = 0;
-        for (const json& call : dump["services"]) count += call["op"] == op;
-        return count;
-    }
-    std::string Data() const { return (dir / "data").string(); }
-
-    std::string platform = "android";
-    ScratchDir dir;
-    json end;
-};
-
 json Fields(const json& dump) {
     return DumpedFields(dump, "UiManagerScriptReference", "UIManager");
-}
-bool Active(const json& dump, const std::string& name) {
-    return DumpedObject(dump, name)["active"];
-}
-bool Interactable(const json& dump, const std::string& name) {
-    return DumpedFields(dump, name, "Button")["interactable"];
-}
-std::string Label(const json& dump, const std::string& name) {
-    return DumpedFields(dump, name, "Text")["text"];
 }
 
 // The clear adds 1 to the counter, the retry 0.25 more, which meets the term of 10.
@@ -101,7 +42,7 @@ struct PacingCase {
 class RetryPacing : public ::testing::TestWithParam<PacingCase> {};
 
 TEST_P(RetryPacing, ARetryFromTheClearPanelThatMeetsTheTermResetsTheCounter) {
-    Flow flow;
+    ScriptedRun flow;
     flow.platform = GetParam().platform;
     flow.Set("Difficulty", "int", "1");
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
@@ -137,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Platforms, RetryPacing,
                          ::testing::Values(PacingCase{"android", 1}, PacingCase{"desktop", 0}));
 
 TEST(LevelFlow, LevelSelectFromTheClearPanelNeverShowsAnInterstitial) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     flow.Set("InterstitialAdCount", "float", "9.75");
@@ -159,7 +100,7 @@ struct NextLevelCase {
 class NextLevel : public ::testing::TestWithParam<NextLevelCase> {};
 
 TEST_P(NextLevel, LoadsTheFollowingLevelAndMovesTheStageSelectOnAfterATenth) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     flow.Set("StageSelectInitialPosX", "int", "0");
     flow.Run(
@@ -177,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevel,
                                            NextLevelCase{"Level_11", "Level_12", 0}));
 
 TEST(LevelFlow, LevelSelectFromTheDeathPanelRemembersTheThirdOfTheLevel) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     flow.Run("Level_15", At(kDeathPanelShown, "click BtLevelSelectOfPanelDeath"),
              kDeathPanelShown + 1);
@@ -186,7 +127,7 @@ TEST(LevelFlow, LevelSelectFromTheDeathPanelRemembersTheThirdOfTheLevel) {
 }
 
 TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     const double reward = kDeathPanelShown + 0.4;
     // Level_8 loads just after the reward; its own death panel follows 3 s later.
@@ -220,7 +161,7 @@ TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
 // The ad on screen still plays, but the next one cannot be loaded: the skip is held for 30 s and
 // the panel says the ad failed.
 TEST(LevelFlow, ARewardedAdThatFailsToLoadHoldsTheSkipForThirtySecondsAndSaysSo) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     const double yes = kDeathPanelShown + 0.2;
     flow.Run("Level_7",
@@ -241,7 +182,7 @@ TEST(LevelFlow, ARewardedAdThatFailsToLoadHoldsTheSkipForThirtySecondsAndSaysSo)
 }
 
 TEST(LevelFlow, PauseFreezesTheLevelAndTheResumeCountdownGivesItBackTwoSecondsLater) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "0");
     const double pause = 1.5, resume = 2.0;
     flow.Run("Level_7",
@@ -267,7 +208,7 @@ TEST(LevelFlow, PauseFreezesTheLevelAndTheResumeCountdownGivesItBackTwoSecondsLa
 }
 
 TEST(LevelFlow, ThreePressesOfTheDifficultyButtonComeBackToTheStart) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "0");
     flow.Run("Level_7",
              At(1.5, "click BtPause") + At(1.6, "click BtChangeDifficulty") +
@@ -286,7 +227,7 @@ TEST(LevelFlow, ThreePressesOfTheDifficultyButtonComeBackToTheStart) {
 }
 
 TEST(LevelFlow, AFreshInstallationEntersItsFirstLevelAtEasy) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Run("Level_1", flow.Dump(0.5, "start.json"), 0.6);
     const json start = flow.Read("start.json");
     EXPECT_EQ(start["scene"], "Level_1");
@@ -337,7 +278,7 @@ struct ReviewCase {
 class Review : public ::testing::TestWithParam<ReviewCase> {};
 
 TEST_P(Review, NextLevelAfterAnAClearLaunchesItUnlessAnInterstitialIsDue) {
-    Flow flow;
+    ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     flow.Set("TheCountOfClear", "int", "11");
     // Played before, so the start-up leaves the counter as stored.
