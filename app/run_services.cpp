@@ -5,17 +5,32 @@
 #include "platform/emulated/emulated_review.h"
 #include "platform/engine.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/server_services/server_game_services.h"
+#include "platform/settings/sqlite_settings_store.h"
 #include "platform/shared/dump_sections.h"
 #include "platform/telemetry_poster.h"
 
 namespace deflect {
+namespace {
+
+// In the data folder, beside the game's own settings: the game's data reset leaves the account.
+constexpr const char* kAccountFolder = "account";
+
+}  // namespace
 
 RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
-    gameServices_ = std::make_unique<EmulatedGameServices>(
-        engine.config(), engine.dataDir(), answers_, calls_, [&engine] { return engine.Now(); });
+    http_ = std::make_unique<CurlHttpClient>(answers_);
+    if (engine.config().services.backend == "server") {
+        account_ = std::make_unique<SqliteSettingsStore>(engine.dataDir() / kAccountFolder);
+        gameServices_ = std::make_unique<ServerGameServices>(engine.config(), *http_, *account_,
+                                                             answers_, calls_);
+    } else {
+        gameServices_ =
+            std::make_unique<EmulatedGameServices>(engine.config(), engine.dataDir(), answers_,
+                                                   calls_, [&engine] { return engine.Now(); });
+    }
     ads_ = std::make_unique<EmulatedAds>(engine, answers_, calls_, EmulatedAds::Options{windowed});
     review_ = std::make_unique<EmulatedReview>(engine, answers_, calls_);
-    http_ = std::make_unique<CurlHttpClient>(answers_);
     telemetry_ =
         std::make_unique<TelemetryPoster>(engine.config().telemetry.endpoint, *http_, answers_);
 
@@ -31,8 +46,8 @@ RunServices::~RunServices() {
     engine_.onFrameStart = nullptr;
 }
 
-GameServices& RunServices::gameServices() {
-    return *gameServices_;
+EmulatedGameServices& RunServices::emulatedGameServices() {
+    return dynamic_cast<EmulatedGameServices&>(*gameServices_);
 }
 
 HttpClient& RunServices::http() {

@@ -1,14 +1,15 @@
 #pragma once
-// The phone services of one game run put together: the emulated game-services client, ads and
-// review, the HTTP client and the telemetry poster, with the queue that hands their answers to the
-// frame thread. The app makes one per run, after the engine and ended before it; game code
+// The phone services of one game run put together: the game-services client (emulated, or over
+// deflect-server as the configuration's [services] backend says), the emulated ads and review,
+// the HTTP client and the telemetry poster, with the queue that hands their answers to the frame
+// thread. The app makes one per run, after the engine and ended before it; game code
 // reaches each service through its interface's Current(). It fills the dump's "services" and
 // "telemetry" lists.
 
 #include <memory>
 
-#include "platform/emulated/service_calls.h"
 #include "platform/frame_queue.h"
+#include "platform/shared/service_calls.h"
 
 namespace deflect {
 
@@ -19,12 +20,13 @@ class EmulatedReview;
 class CurlHttpClient;
 class GameServices;
 class HttpClient;
+class SettingsStore;
 class TelemetryPoster;
 
 class RunServices {
 public:
     // Throws ConfigError for an unreadable leaderboard seed, std::runtime_error for an unusable
-    // emulated cloud file.
+    // emulated cloud file or account store.
     // windowed: ads end by themselves, as no script is there to end them.
     explicit RunServices(Engine& engine, bool windowed = false);
     // Bounded: see Shutdown.
@@ -32,8 +34,9 @@ public:
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
 
-    GameServices& gameServices();
-    EmulatedGameServices& emulatedGameServices() { return *gameServices_; }
+    GameServices& gameServices() { return *gameServices_; }
+    // Only with the emulated backend (the default).
+    EmulatedGameServices& emulatedGameServices();
     EmulatedAds& ads() { return *ads_; }
     EmulatedReview& review() { return *review_; }
     HttpClient& http();
@@ -50,10 +53,11 @@ private:
     Engine& engine_;
     FrameQueue answers_;
     ServiceCalls calls_;
-    std::unique_ptr<EmulatedGameServices> gameServices_;
+    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<SettingsStore> account_;  // the server client's token, beside the settings
+    std::unique_ptr<GameServices> gameServices_;
     std::unique_ptr<EmulatedAds> ads_;
     std::unique_ptr<EmulatedReview> review_;
-    std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<TelemetryPoster> telemetry_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/config.h"
 
+#include "platform/loopback_host.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -53,6 +55,28 @@ ConfigKey IdKey(const std::string& name) {
             }};
 }
 
+// The server's address: plain HTTP carries the player's token readable to anyone on the way, so
+// it may only go to this machine (a local proxy, or a test server).
+ConfigKey ServerAddressKey() {
+    return {"services.server", [](const toml::node& node, Config& config) {
+                std::string address;
+                if (std::string wrong = ReadValue(node, address, {}); !wrong.empty()) return wrong;
+                const bool https = address.starts_with("https://");
+                const bool http = address.starts_with("http://");
+                if (!address.empty() && !https && !http)
+                    return fmt::format("'{}' is not an http:// or https:// address", address);
+                if (AddressHost(address).empty() && !address.empty())
+                    return fmt::format("'{}' names no host", address);
+                if (http && !IsLoopbackHost(AddressHost(address)))
+                    return fmt::format(
+                        "'{}': plain http is only allowed to this machine; use "
+                        "https://",
+                        address);
+                config.services.server = std::move(address);
+                return std::string();
+            }};
+}
+
 template <class T>
 ConfigKey Key(std::string_view path, T Config::*field, Choices choices = {}) {
     return {std::string(path), [field, choices](const toml::node& node, Config& config) {
@@ -85,6 +109,8 @@ const std::vector<ConfigKey>& Keys() {
             Key("ads.interstitial_unit", &C::ads, &C::Ads::interstitialUnit),
             Key("ads.rewarded_unit", &C::ads, &C::Ads::rewardedUnit),
             Key("ads.test_device_id", &C::ads, &C::Ads::testDeviceId),
+            Key("services.backend", &C::services, &C::Services::backend, {"emulated", "server"}),
+            ServerAddressKey(),
             Key("services.signin", &C::services, &C::Services::signin,
                 {"success", "cancel", "failure"}),
             Key("services.leaderboard_seed", &C::services, &C::Services::leaderboardSeed),
@@ -146,6 +172,16 @@ private:
 
 }  // namespace
 
+std::string_view AddressHost(std::string_view address) {
+    const size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos) return {};
+    std::string_view rest = address.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    rest = rest.substr(rest.find('@') == std::string_view::npos ? 0 : rest.find('@') + 1);
+    if (rest.starts_with('[')) return rest.substr(1, rest.find(']') - 1);
+    return rest.substr(0, rest.find(':'));
+}
+
 Config ParseConfig(std::string_view text, std::string_view sourceName) {
     toml::table table;
     try {
@@ -156,6 +192,9 @@ Config ParseConfig(std::string_view text, std::string_view sourceName) {
     }
     Config config;
     Reading(sourceName).Table(table, "", config);
+    if (config.services.backend == "server" && config.services.server.empty())
+        throw ConfigError(fmt::format(
+            "{}: services.backend is 'server' but services.server names no address", sourceName));
     return config;
 }
 

@@ -33,8 +33,11 @@ struct Config {
     } ads;
 
     struct Services {
-        std::string signin = "success";  // success | cancel | failure
-        std::string leaderboardSeed;     // JSON file of other players' scores
+        std::string backend = "emulated";  // emulated | server
+        // The game-services server's address: https://..., or http:// to this machine only.
+        std::string server;
+        std::string signin = "success";  // success | cancel | failure (emulated)
+        std::string leaderboardSeed;     // JSON file of other players' scores (emulated)
         // The console's resource id of each achievement and leaderboard, by the name the game
         // knows it by: 18 characters, all sharing one 16-character prefix.
         std::map<std::string, std::string, std::less<>> ids = {
@@ -85,5 +88,8 @@ public:
 // sourceName names the text in error messages.
 Config ParseConfig(std::string_view text, std::string_view sourceName);
 Config LoadConfigFile(const std::filesystem::path& file);
+
+// The host of an http(s) address: "h" of "https://h:8470/path", "::1" of "http://[::1]/".
+std::string_view AddressHost(std::string_view address);
 
 }  // namespace deflect

@@ -21,6 +21,11 @@ struct StoredSetting {
     std::string text;  // the stored text: decimal for int, round-trip text for float, 1/0 for bool
 };
 
+// A key named "Secret..." holds a secret: its value never goes to the trace.
+inline bool IsSecretSettingKey(std::string_view key) {
+    return key.starts_with("Secret");
+}
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

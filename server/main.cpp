@@ -23,6 +23,8 @@
 namespace deflect::server {
 namespace {
 
+constexpr time_t kIdleSeconds = 2;
+
 void Say(const std::string& line) {
     std::fprintf(stdout, "deflect-server: %s\n", line.c_str());
     std::fflush(stdout);
@@ -74,6 +76,8 @@ int Serve(const ServerConfig& config) {
     const int threads = config.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(static_cast<size_t>(config.limits.savedGameBytes));
+    // An idle connection holds one of the threads; a stop waits for it this long at most.
+    server.set_keep_alive_timeout(kIdleSeconds);
     api.Install(server);
 
     std::thread stopper = StopOnSignal(server);

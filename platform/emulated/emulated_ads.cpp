@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/emulated/overlay_widgets.h"
-#include "platform/emulated/service_calls.h"
+#include "platform/shared/service_calls.h"
 #include "platform/engine.h"
 #include "platform/frame_queue.h"
 #include "platform/trace.h"

@@ -22,10 +22,6 @@ ServiceStatus SignInAnswer(const std::string& signin) {
     return ServiceStatus::Success;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 EmulatedGameServices::EmulatedGameServices(const Config& config,
@@ -33,10 +29,10 @@ EmulatedGameServices::EmulatedGameServices(const Config& config,
                                            FrameQueue& answers, ServiceCalls& calls, Clock now)
     : available_(config.platform == "android"),
       signInAnswer_(SignInAnswer(config.services.signin)),
+      names_(config.services),
       answers_(answers),
       now_(std::move(now)),
       calls_(calls) {
-    for (const auto& [name, id] : config.services.ids) names_[id] = name;
     if (!available_) return;
     if (!config.services.leaderboardSeed.empty())
         seed_ = LoadLeaderboardSeed(config.services.leaderboardSeed);
@@ -50,17 +46,8 @@ EmulatedGameServices::~EmulatedGameServices() = default;
 // --- bookkeeping
 // ----------------------------------------------------------------------------------
 
-void EmulatedGameServices::Record(json call) { calls_.Record(std::move(call)); }
-
-std::string EmulatedGameServices::NameOf(const std::string& id) const {
-    const auto found = names_.find(id);
-    return found != names_.end() ? found->second : id;
-}
-
-bool EmulatedGameServices::Known(const std::string& id, Kind kind) const {
-    const auto found = names_.find(id);
-    if (found == names_.end()) return false;
-    return StartsWith(found->second, kind == Kind::Achievement ? "achievement_" : "leaderboard_");
+void EmulatedGameServices::Record(json call) {
+    calls_.Record(std::move(call));
 }
 
 std::optional<ServiceStatus> EmulatedGameServices::Refusal() const {
@@ -130,18 +117,18 @@ LocalUser EmulatedGameServices::CurrentUser() const {
 // ---------------------------------------------------------------------------------
 
 void EmulatedGameServices::UnlockAchievement(std::string id, GameServices::Done done) {
-    Record({{"op", "UnlockAchievement"}, {"id", NameOf(id)}});
+    Record({{"op", "UnlockAchievement"}, {"id", names_.NameOf(id)}});
     ServiceStatus status = Refusal().value_or(ServiceStatus::NotFound);
-    if (!Refusal() && Known(id, Kind::Achievement))
+    if (!Refusal() && names_.Known(id, Kind::Achievement))
         status = Store([&] { cloud_->UnlockAchievement(id); });
     if (done) Answer("UnlockAchievement", status, [done, status] { done(status); });
 }
 
 void EmulatedGameServices::IncrementAchievement(std::string id, int steps,
                                                 GameServices::Done done) {
-    Record({{"op", "IncrementAchievement"}, {"id", NameOf(id)}, {"steps", steps}});
+    Record({{"op", "IncrementAchievement"}, {"id", names_.NameOf(id)}, {"steps", steps}});
     ServiceStatus status = Refusal().value_or(ServiceStatus::NotFound);
-    if (!Refusal() && Known(id, Kind::Achievement))
+    if (!Refusal() && names_.Known(id, Kind::Achievement))
         status = steps > 0 ? Store([&] { cloud_->IncrementAchievement(id, steps); })
                            : ServiceStatus::InternalError;
     if (done) Answer("IncrementAchievement", status, [done, status] { done(status); });
@@ -153,10 +140,8 @@ void EmulatedGameServices::ListAchievements(AchievementsListed listed) {
     ServiceStatus status = Refusal().value_or(ServiceStatus::Success);
     if (!Refusal()) {
         status = Store([&] {
-            for (const auto& [id, name] : names_) {
-                if (!Known(id, Kind::Achievement)) continue;
+            for (const std::string& id : names_.IdsOf(Kind::Achievement))
                 states.push_back(cloud_->Achievement(id).value_or(AchievementState{id}));
-            }
         });
     }
     if (listed)
@@ -174,9 +159,9 @@ void EmulatedGameServices::ShowAchievements() {
 
 void EmulatedGameServices::SubmitScore(std::string leaderboardId, int64_t score,
                                        GameServices::Done done) {
-    Record({{"op", "SubmitScore"}, {"id", NameOf(leaderboardId)}, {"score", score}});
+    Record({{"op", "SubmitScore"}, {"id", names_.NameOf(leaderboardId)}, {"score", score}});
     ServiceStatus status = Refusal().value_or(ServiceStatus::NotFound);
-    if (!Refusal() && Known(leaderboardId, Kind::Leaderboard))
+    if (!Refusal() && names_.Known(leaderboardId, Kind::Leaderboard))
         status = Store([&] { cloud_->AddScore(leaderboardId, {score, NowSeconds()}); });
     if (done) Answer("SubmitScore", status, [done, status] { done(status); });
 }
@@ -185,7 +170,7 @@ std::vector<ScoreRecord> EmulatedGameServices::ScoresOf(const std::string& leade
     std::vector<ScoreRecord> records;
     for (const StoredScore& stored : cloud_->Scores(leaderboardId))
         records.push_back({kPlayer.id, kPlayer.userName, stored.score, stored.atSeconds});
-    for (const std::string& key : {leaderboardId, NameOf(leaderboardId)}) {
+    for (const std::string& key : {leaderboardId, names_.NameOf(leaderboardId)}) {
         const auto found = seed_.find(key);
         if (found == seed_.end()) continue;
         for (const SeedScore& score : found->second) {
@@ -200,14 +185,14 @@ std::vector<ScoreRecord> EmulatedGameServices::ScoresOf(const std::string& leade
 void EmulatedGameServices::LoadScores(std::string leaderboardId, LeaderboardQuery query,
                                       ScoresLoaded loaded) {
     Record({{"op", "LoadScores"},
-            {"id", NameOf(leaderboardId)},
+            {"id", names_.NameOf(leaderboardId)},
             {"start", LeaderboardStartName(query.start)},
             {"rowCount", query.rowCount},
             {"span", LeaderboardSpanName(query.span)},
             {"collection", LeaderboardCollectionName(query.collection)}});
     LeaderboardPage page;
     page.status = Refusal().value_or(ServiceStatus::NotFound);
-    if (!Refusal() && Known(leaderboardId, Kind::Leaderboard)) {
+    if (!Refusal() && names_.Known(leaderboardId, Kind::Leaderboard)) {
         page.status = Store([&] {
             const auto ranked = RankedBest(ScoresOf(leaderboardId), query.span, NowSeconds());
             page = PageOf(ranked, kPlayer.id, query.start, query.rowCount);
@@ -220,7 +205,7 @@ void EmulatedGameServices::LoadScores(std::string leaderboardId, LeaderboardQuer
 
 void EmulatedGameServices::ShowLeaderboards(std::string leaderboardId) {
     json call = {{"op", "ShowLeaderboards"}, {"shown", active_ && signedIn_}};
-    if (!leaderboardId.empty()) call["id"] = NameOf(leaderboardId);
+    if (!leaderboardId.empty()) call["id"] = names_.NameOf(leaderboardId);
     Record(std::move(call));
 }
 
@@ -285,12 +270,12 @@ void EmulatedGameServices::List(DataSource source, Listed listed) {
 // ---------------------------------------------------------------------------------------
 
 void EmulatedGameServices::Increment(std::string id, uint32_t steps) {
-    Record({{"op", "IncrementEvent"}, {"id", NameOf(id)}, {"steps", steps}});
+    Record({{"op", "IncrementEvent"}, {"id", names_.NameOf(id)}, {"steps", steps}});
     if (!Refusal()) Store([&] { cloud_->IncrementEvent(id, steps); });
 }
 
 void EmulatedGameServices::Fetch(DataSource source, std::string id, Fetched fetched) {
-    Record({{"op", "LoadEvent"}, {"id", NameOf(id)}, {"source", DataSourceName(source)}});
+    Record({{"op", "LoadEvent"}, {"id", names_.NameOf(id)}, {"source", DataSourceName(source)}});
     ServiceStatus status = Refusal().value_or(ServiceStatus::Success);
     ServiceEvent event{id, 0};
     if (!Refusal()) {

@@ -18,9 +18,10 @@
 #include "platform/config.h"
 #include "platform/emulated/leaderboard_pages.h"
 #include "platform/emulated/leaderboard_seed.h"
-#include "platform/emulated/service_calls.h"
 #include "platform/game_services.h"
 #include "platform/local_clock.h"
+#include "platform/shared/service_calls.h"
+#include "platform/shared/service_names.h"
 
 namespace deflect {
 
@@ -71,12 +72,9 @@ public:
     void FetchAll(DataSource source, FetchedAll fetched) override;
 
 private:
-    enum class Kind { Achievement, Leaderboard };
+    using Kind = ServiceNames::Kind;
 
     void Record(nlohmann::json call);
-    // The console's name for an id, for the record; the id itself when the console has none.
-    std::string NameOf(const std::string& id) const;
-    bool Known(const std::string& id, Kind kind) const;
     // Why a request for a signed-in player cannot be served now, if it cannot.
     std::optional<ServiceStatus> Refusal() const;
     // Runs a cloud change; a failing cloud file becomes an internal error, logged once.
@@ -88,7 +86,7 @@ private:
 
     bool available_;
     ServiceStatus signInAnswer_;
-    std::map<std::string, std::string, std::less<>> names_;  // resource id -> console name
+    ServiceNames names_;
     FrameQueue& answers_;
     Clock now_;
     std::unique_ptr<CloudStore> cloud_;

@@ -112,7 +112,7 @@ std::vector<StoredSetting> SqliteSettingsStore::List() {
 void SqliteSettingsStore::WriteText(std::string_view key, SettingKind kind, std::string_view text) {
     Trace::Emit("setting", {{"key", std::string(key)},
                             {"kind", std::string(SettingKindName(kind))},
-                            {"value", std::string(text)}});
+                            {"value", IsSecretSettingKey(key) ? "(secret)" : std::string(text)}});
     SettingRow row{cipher_.KeyHash(key), static_cast<int>(kind), cipher_.SealName(key),
                    cipher_.SealValue(key, kind, text)};
     try {

@@ -89,7 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"[debug]\ncontrols = \"yes\"",
                   "c.toml:2: debug.controls: expected true or false"},
         BadConfig{"telemetry = \"x\"", "c.toml:1: telemetry: expected a table"},
-        BadConfig{"[platform]\nname = \"android\"", "c.toml:1: platform: expected a string"}));
+        BadConfig{"[platform]\nname = \"android\"", "c.toml:1: platform: expected a string"},
+        BadConfig{"[services]\nbackend = \"cloud\"",
+                  "c.toml:2: services.backend: 'cloud' is not one of: emulated, server"},
+        BadConfig{"[services]\nbackend = \"server\"",
+                  "c.toml: services.backend is 'server' but services.server names no address"},
+        BadConfig{"[services]\nserver = \"ftp://127.0.0.1\"",
+                  "c.toml:2: services.server: 'ftp://127.0.0.1' is not an http:// or https:// "
+                  "address"},
+        BadConfig{"[services]\nserver = \"https://\"",
+                  "c.toml:2: services.server: 'https://' names no host"}));
+
+// Plain http carries the player's token in the clear: only to this machine.
+TEST(ConfigTest, APlainHttpServerMustBeOnThisMachine) {
+    for (const char* address :
+         {"http://127.0.0.1:8470", "http://localhost/", "http://[::1]:8470/v", "http://127.9.9.9",
+          "https://scores.example.org", "https://10.0.0.7:443", ""})
+        EXPECT_EQ(ParseConfig(std::string("services.server = \"") + address + "\"", "c.toml")
+                      .services.server,
+                  address);
+    for (const char* address :
+         {"http://10.0.0.7:8470", "http://scores.example.org", "http://localhost.example.org",
+          "http://127.0.0.1.example.org/", "http://127.0.0.1@example.org/",
+          "http://example.org#@127.0.0.1", "http://[::2]/"})
+        EXPECT_THROW(ParseConfig(std::string("services.server = \"") + address + "\"", "c.toml"),
+                     ConfigError)
+            << address;
+}
 
 TEST(ConfigTest, SyntaxErrorNamesFileAndLine) {
     try {

@@ -6,7 +6,7 @@
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
 #include "platform/emulated/emulated_review.h"
-#include "platform/emulated/service_calls.h"
+#include "platform/shared/service_calls.h"
 #include "platform/ui/button.h"
 #include "tests/support/test_world.h"
 

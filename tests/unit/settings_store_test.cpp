@@ -356,13 +356,17 @@ TEST_F(SettingsStoreTest, EveryWriteIsTraced) {
     store->SetInt("lives", -3);
     store->SetFloat("volume", 0.1f);
     store->SetBool("muted", true);
+    store->SetString("SecretToken", "t0ken");
     const std::vector<nlohmann::json> expected = {
         {{"event", "setting"}, {"key", "name"}, {"kind", "string"}, {"value", "Ada"}},
         {{"event", "setting"}, {"key", "lives"}, {"kind", "int"}, {"value", "-3"}},
         {{"event", "setting"}, {"key", "volume"}, {"kind", "float"}, {"value", "0.1"}},
         {{"event", "setting"}, {"key", "muted"}, {"kind", "bool"}, {"value", "1"}},
+        // A secret's value stays out of the trace.
+        {{"event", "setting"}, {"key", "SecretToken"}, {"kind", "string"}, {"value", "(secret)"}},
     };
     EXPECT_EQ(events, expected);
+    EXPECT_EQ(store->GetString("SecretToken"), "t0ken");
 }
 
 TEST(SettingKindTest, NamesRoundTrip) {

@@ -1,4 +1,4 @@
-#include "platform/emulated/service_calls.h"
+#include "platform/shared/service_calls.h"
 
 #include "platform/trace.h"
 
