@@ -27,7 +27,8 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     } else {
         gameServices_ =
             std::make_unique<EmulatedGameServices>(engine.config(), engine.dataDir(), answers_,
-                                                   calls_, [&engine] { return engine.Now(); });
+                                                   calls_, [&engine] { return engine.Now(); },
+                                                   &engine);
     }
     ads_ = std::make_unique<EmulatedAds>(engine, answers_, calls_, EmulatedAds::Options{windowed});
     review_ = std::make_unique<EmulatedReview>(engine, answers_, calls_);

@@ -5,7 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/emulated/achievements_screen.h"
 #include "platform/emulated/cloud_store.h"
+#include "platform/emulated/console_titles.h"
+#include "platform/emulated/leaderboard_screen.h"
+#include "platform/engine.h"
 #include "platform/frame_queue.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -26,13 +30,15 @@ ServiceStatus SignInAnswer(const std::string& signin) {
 
 EmulatedGameServices::EmulatedGameServices(const Config& config,
                                            const std::filesystem::path& dataDir,
-                                           FrameQueue& answers, ServiceCalls& calls, Clock now)
+                                           FrameQueue& answers, ServiceCalls& calls, Clock now,
+                                           Engine* screens)
     : available_(config.platform == "android"),
       signInAnswer_(SignInAnswer(config.services.signin)),
       names_(config.services),
       answers_(answers),
       now_(std::move(now)),
       calls_(calls) {
+    if (screens) screen_ = std::make_unique<ServiceOverlay>(*screens);
     if (!available_) return;
     if (!config.services.leaderboardSeed.empty())
         seed_ = LoadLeaderboardSeed(config.services.leaderboardSeed);
@@ -134,24 +140,40 @@ void EmulatedGameServices::IncrementAchievement(std::string id, int steps,
     if (done) Answer("IncrementAchievement", status, [done, status] { done(status); });
 }
 
+std::vector<AchievementState> EmulatedGameServices::AchievementStates() {
+    std::vector<AchievementState> states;
+    for (const std::string& id : names_.IdsOf(Kind::Achievement))
+        states.push_back(cloud_->Achievement(id).value_or(AchievementState{id}));
+    return states;
+}
+
 void EmulatedGameServices::ListAchievements(AchievementsListed listed) {
     Record({{"op", "ListAchievements"}});
     std::vector<AchievementState> states;
     ServiceStatus status = Refusal().value_or(ServiceStatus::Success);
-    if (!Refusal()) {
-        status = Store([&] {
-            for (const std::string& id : names_.IdsOf(Kind::Achievement))
-                states.push_back(cloud_->Achievement(id).value_or(AchievementState{id}));
-        });
-    }
+    if (!Refusal()) status = Store([&] { states = AchievementStates(); });
     if (listed)
         Answer("ListAchievements", status, [listed, status, states] { listed(status, states); });
 }
 
+// The screens cover the game until the player closes them; the game does not wait for that.
 void EmulatedGameServices::ShowAchievements() {
-    // Nothing is drawn: the screen would cover the game until dismissed, and the game does not
-    // wait for it.
-    Record({{"op", "ShowAchievements"}, {"shown", active_ && signedIn_}});
+    Record({{"op", "ShowAchievements"}, {"shown", ScreensShown()}});
+    if (!ScreensShown() || !screen_) return;
+    std::vector<AchievementTile> tiles;
+    Store([&] {
+        for (const AchievementState& state : AchievementStates())
+            tiles.push_back({ConsoleTitle(names_.NameOf(state.id)), state.unlocked});
+    });
+    screen_->Open([this, tiles](Engine& engine) -> GameObject& {
+        return BuildAchievementsScreen(engine, tiles, [this] { CloseScreen(); });
+    });
+}
+
+bool EmulatedGameServices::CloseScreen() {
+    if (!screen_ || !screen_->IsOpen()) return false;
+    screen_->Close();
+    return true;
 }
 
 // --- leaderboards
@@ -204,9 +226,23 @@ void EmulatedGameServices::LoadScores(std::string leaderboardId, LeaderboardQuer
 }
 
 void EmulatedGameServices::ShowLeaderboards(std::string leaderboardId) {
-    json call = {{"op", "ShowLeaderboards"}, {"shown", active_ && signedIn_}};
+    json call = {{"op", "ShowLeaderboards"}, {"shown", ScreensShown()}};
     if (!leaderboardId.empty()) call["id"] = names_.NameOf(leaderboardId);
     Record(std::move(call));
+    if (!ScreensShown() || !screen_) return;
+    // The screen of every leaderboard opens on the game's one.
+    if (leaderboardId.empty())
+        for (const std::string& id : names_.IdsOf(Kind::Leaderboard)) leaderboardId = id;
+    if (!names_.Known(leaderboardId, Kind::Leaderboard)) return;
+    LeaderboardScreenData data{ConsoleTitle(names_.NameOf(leaderboardId)), kPlayer.id, {}, {}};
+    Store([&] {
+        const std::vector<ScoreRecord> scores = ScoresOf(leaderboardId);
+        data.today = RankedBest(scores, LeaderboardSpan::Daily, NowSeconds());
+        data.allTime = RankedBest(scores, LeaderboardSpan::AllTime, NowSeconds());
+    });
+    screen_->Open([this, data](Engine& engine) -> GameObject& {
+        return BuildLeaderboardScreen(engine, data, [this] { CloseScreen(); });
+    });
 }
 
 // --- saved games

@@ -1,9 +1,10 @@
 #pragma once
 // The game-services client of the emulated phone. Its cloud (saved games, achievements, the
 // player's scores, events) is a SQLite file in the data folder; other players' scores come from
-// the leaderboard seed; sign-in answers as the configuration says. Off Android there is no
-// client behind it: every request fails and nothing is stored. Every call is recorded for the
-// dump's "services" list and traced; answers are queued for the frame thread.
+// the leaderboard seed; sign-in answers as the configuration says. Its leaderboard and
+// achievement screens are its own, drawn over the game. Off Android there is no client behind
+// it: every request fails and nothing is stored. Every call is recorded for the dump's
+// "services" list and traced; answers are queued for the frame thread.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/config.h"
 #include "platform/emulated/leaderboard_pages.h"
 #include "platform/emulated/leaderboard_seed.h"
+#include "platform/emulated/service_overlay.h"
 #include "platform/game_services.h"
 #include "platform/local_clock.h"
 #include "platform/shared/service_calls.h"
@@ -26,6 +28,7 @@
 namespace deflect {
 
 class CloudStore;
+class Engine;
 class FrameQueue;
 
 class EmulatedGameServices final : public GameServices, public SavedGames, public ServiceEvents {
@@ -33,14 +36,19 @@ public:
     using Clock = std::function<LocalClock::LocalTime()>;
 
     // Throws ConfigError for an unreadable seed, std::runtime_error for an unusable cloud file.
-    // Calls are recorded in `calls`, which the run's other emulated services share.
+    // Calls are recorded in `calls`, which the run's other emulated services share. The screens
+    // are drawn on `screens`, which it must not outlive; without one they only are recorded.
     EmulatedGameServices(const Config& config, const std::filesystem::path& dataDir,
-                         FrameQueue& answers, ServiceCalls& calls, Clock now);
+                         FrameQueue& answers, ServiceCalls& calls, Clock now,
+                         Engine* screens = nullptr);
     ~EmulatedGameServices() override;
 
     // Every call so far, in order: {"op": ..., arguments}.
     const std::vector<nlohmann::json>& Calls() const { return calls_.List(); }
     bool SignedIn() const { return signedIn_; }
+    // Closes the leaderboard or achievements screen, as the player's close button does. False
+    // when none is open.
+    bool CloseScreen();
 
     // GameServices
     void Initialize(ClientSettings settings) override;
@@ -82,7 +90,10 @@ private:
     // Queues an answer for the frame thread.
     void Answer(const char* op, ServiceStatus status, std::function<void()> deliver);
     std::vector<ScoreRecord> ScoresOf(const std::string& leaderboardId);
+    std::vector<AchievementState> AchievementStates();
     int64_t NowSeconds() const;
+    // Whether a screen asked for would show: a signed-in player on an active client.
+    bool ScreensShown() const { return active_ && signedIn_; }
 
     bool available_;
     ServiceStatus signInAnswer_;
@@ -98,6 +109,7 @@ private:
     bool signedIn_ = false;
     bool cloudFailureLogged_ = false;
     ServiceCalls& calls_;
+    std::unique_ptr<ServiceOverlay> screen_;
 };
 
 }  // namespace deflect
