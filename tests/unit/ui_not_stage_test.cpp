@@ -1,10 +1,12 @@
 // The front-end controller's operations called directly, where no screen can reach them: off
-// Android the cloud dialogs never open, so their confirmations only write their lines.
+// Android the cloud dialogs never open, so their confirmations only write their lines; a backup
+// written by something else cannot be made through the game.
 
 #include "game/front_end/ui_not_stage.h"
 
 #include <gtest/gtest.h>
 
+#include "game/rules/settings_keys.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/log.h"
 #include "tests/support/test_world.h"
@@ -53,6 +55,88 @@ TEST(UINotStageOffAndroid, EveryServiceAndCloudOperationOnlyWritesItsLine) {
     const size_t lines = Log::Lines().size();
     ui.SubmitBestSurvivalModeScore();
     EXPECT_EQ(Log::Lines().size(), lines);
+}
+
+// A restore of saved games that something else wrote: a best score or a line count that is not
+// a decimal number leaves the local value, and the restore ends on its failed panel.
+class ForeignBackupTest : public ::testing::Test {
+protected:
+    ForeignBackupTest() : world(Android()) {
+        nlohmann::json objects = nlohmann::json::array();
+        for (const char* panel : {"PanelLoadingCloud", "PanelLoadingDataFromCloudIsDone",
+                                  "PanelLoadingDataFromCloudIsFailed", "PanelCautionBeforeRestore"})
+            objects.push_back({{"name", panel},
+                               {"active", false},
+                               {"components", {{{"type", "UiRect"}}, {{"type", "Panel"}}}}});
+        objects.push_back({{"name", "UINotStage"},
+                           {"components",
+                            {{{"type", "UINotStage"},
+                              {"panelLoadingCloud", "@PanelLoadingCloud"},
+                              {"panelLoadingDataFromCloudIsDone", "@PanelLoadingDataFromCloudIsDone"},
+                              {"panelLoadingDataFromCloudIsFailed",
+                               "@PanelLoadingDataFromCloudIsFailed"},
+                              {"panelCautionBeforeRestore", "@PanelCautionBeforeRestore"}}}}});
+        world.WriteScene("Page_Options", {{"objects", objects}});
+        SettingsStore& settings = world.settings();
+        settings.SetString(keys::kSaveData, "local_1:A_2:A");
+        settings.SetInt(keys::kBestSurvivalModeScore, 5000);
+        settings.SetString(keys::kPlayLogs, "local\n");
+        settings.SetInt(keys::kTheNumberOfPlayLogs, 1);
+        world.Start("Page_Options");  // signs in
+    }
+    static Config Android() {
+        Config config;
+        config.platform = "android";
+        return config;
+    }
+    void WriteSavedGame(const std::string& name, const std::string& text) {
+        SavedGames& games = world.services().gameServices().savedGames();
+        games.Open(name, DataSource::CacheOrNetwork, ConflictPolicy::LastKnownGood,
+                   [&games, text](ServiceStatus, SavedGame game) { games.Write(game, text, {}); });
+        world.RunFrames(2);
+    }
+    void Restore() {
+        ui().OpenPanelCautionBeforeRestore();
+        ui().PlayGameCloudDataLoad();
+        world.RunFrames(8);
+    }
+    UINotStage& ui() { return world.Get<UINotStage>("UINotStage"); }
+    bool Shown(const char* name) { return world.Object(name).ActiveSelf(); }
+
+    testing::TestWorld world;
+};
+
+TEST_F(ForeignBackupTest, ABestScoreThatIsNoNumberKeepsTheLocalOneAndTheUndoTakesTheRecordBack) {
+    WriteSavedGame("BasicLevelSaveData", "cloud_1:B_2:F");
+    WriteSavedGame("BestSurvivalModeScore", "12 points");
+    Restore();
+    SettingsStore& settings = world.settings();
+    EXPECT_EQ(settings.GetString(keys::kSaveData), "cloud_1:B_2:F") << "written before the score";
+    EXPECT_EQ(settings.GetInt(keys::kBestSurvivalModeScore), 5000);
+    EXPECT_EQ(settings.GetString(keys::kPlayLogs), "local\n") << "the restore went no further";
+    EXPECT_FALSE(Shown("PanelLoadingCloud"));
+    EXPECT_TRUE(Shown("PanelLoadingDataFromCloudIsFailed"));
+    EXPECT_FALSE(Shown("PanelLoadingDataFromCloudIsDone"));
+    EXPECT_TRUE(ui().isWorkingWithCloud);
+    ui().BtUndoRestore();
+    EXPECT_EQ(settings.GetString(keys::kSaveData), "local_1:A_2:A");
+}
+
+TEST_F(ForeignBackupTest, ALineCountThatIsNoNumberKeepsTheLocalOneAndEndsFailed) {
+    WriteSavedGame("BasicLevelSaveData", "cloud_1:B_2:F");
+    WriteSavedGame("BestSurvivalModeScore", "700");
+    WriteSavedGame("PlayLogs", "cloud\n");
+    WriteSavedGame("TheNumberOfPlayLogs", "1.5");
+    Restore();
+    SettingsStore& settings = world.settings();
+    EXPECT_EQ(settings.GetInt(keys::kBestSurvivalModeScore), 700);
+    EXPECT_EQ(settings.GetString(keys::kPlayLogs), "cloud\n");
+    EXPECT_EQ(settings.GetInt(keys::kTheNumberOfPlayLogs), 1);
+    EXPECT_FALSE(Shown("PanelLoadingCloud"));
+    EXPECT_TRUE(Shown("PanelLoadingDataFromCloudIsFailed"));
+    EXPECT_FALSE(Shown("PanelLoadingDataFromCloudIsDone"));
+    ui().ClosePanelLoadingDataToCloudIsFailed();
+    EXPECT_FALSE(ui().isWorkingWithCloud);
 }
 
 }  // namespace
