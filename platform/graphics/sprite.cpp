@@ -16,6 +16,8 @@ void Sprite::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("color", color);
     visitor.Setting("order", order);
     visitor.Setting("fadesChildren", fadesChildren);
+    visitor.Setting("label", label);
+    visitor.Setting("labelColor", labelColor);
 }
 
 Color Sprite::DrawnColor() const {

@@ -12,6 +12,12 @@ namespace deflect {
 namespace {
 // Thinner lines vanish between pixels.
 constexpr float kThinnestLinePixels = 1;
+
+float AlignedLeft(const std::string& align, float left, float width, float lineWidth) {
+    if (align == "left") return left;
+    if (align == "right") return left + width - lineWidth;
+    return left + (width - lineWidth) / 2;
+}
 }  // namespace
 
 SDL_Rect OutputArea(const Letterbox& box, Vec2 min, Vec2 extent) {
@@ -51,6 +57,28 @@ void DrawContext::Picture(const std::string& name, const ShapeFrame& frame, Loca
     const Vec2 corners[4] = {frame.At(local.min), frame.At({local.max.x, local.min.y}),
                              frame.At(local.max), frame.At({local.min.x, local.max.y})};
     canvas.Picture(texture, corners, color, u1);
+}
+
+void DrawContext::Caption(const std::string& words, const TextStyle& style, Color color,
+                          float alpha, Vec2 topLeft, Vec2 size) {
+    const float shown = color.a * alpha;
+    if (shown <= 0 || words.empty() || !text.HasFont()) return;
+    const TextLayout& layout =
+        text.Fit(words, style.pixels, style.bold, static_cast<int>(std::ceil(size.x)),
+                 static_cast<int>(std::ceil(size.y)));
+    if (layout.lines.empty()) return;
+    const float blockHeight = static_cast<float>(layout.lines.size()) * layout.lineSkip;
+    float y = topLeft.y + (size.y - blockHeight) / 2;
+    const SDL_Color sdl = ToSdlColor(color);
+    for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineSkip) {
+        const TextLine line = text.Line(layout.lines[i], layout.pixelSize, style.bold, sdl);
+        if (!line.texture) continue;
+        SDL_SetTextureAlphaMod(line.texture, ToSdlColor({1, 1, 1, shown}).a);
+        const SDL_FRect target{AlignedLeft(style.align, topLeft.x, size.x, line.width),
+                               y + (layout.lineSkip - line.height) / 2.0f,
+                               static_cast<float>(line.width), static_cast<float>(line.height)};
+        canvas.Copy(line.texture, target);
+    }
 }
 
 void DrawContext::Line(const std::vector<Vec2>& points, float startWidth, float endWidth,

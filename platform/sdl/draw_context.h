@@ -18,8 +18,15 @@ namespace deflect {
 
 class Engine;
 
-// Rounded boxes round their corners by this many reference pixels (less on thin boxes).
+// Rounded boxes round their corners by this many reference pixels (less on thin boxes), and a
+// spiked box's teeth are as deep.
 inline constexpr float kCornerReferencePixels = 14;
+
+struct TextStyle {
+    int pixels = 1;
+    bool bold = false;
+    std::string align;  // left | right | anything else centres
+};
 
 struct DrawContext {
     Canvas& canvas;
@@ -46,6 +53,10 @@ struct DrawContext {
     // A picture from assets/ over the local box, tinted; a box in the missing colour without it.
     void Picture(const std::string& name, const ShapeFrame& frame, LocalBox local, Color color,
                  Fill fill);
+    // Text wrapped and made smaller until it fits the area (output pixels, y down), centred
+    // vertically and aligned by the style, at the colour's alpha times alpha.
+    void Caption(const std::string& words, const TextStyle& style, Color color, float alpha,
+                 Vec2 topLeft, Vec2 size);
     // A polyline in output pixels, its width going from start to end.
     void Line(const std::vector<Vec2>& points, float startWidth, float endWidth, Color color);
 };

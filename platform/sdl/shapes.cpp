@@ -12,6 +12,9 @@ constexpr float kTwelveOClock = std::numbers::pi_v<float> / 2;
 // A ring's band is this fraction of its smaller radius, and never thinner than two pixels.
 constexpr float kRingThickness = 0.18f;
 constexpr float kMinRingPixels = 2;
+// A star's inner corners lie this far out of its outer radius: a full, friendly star.
+constexpr int kStarPoints = 5;
+constexpr float kStarInnerRadius = 0.48f;
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -65,6 +68,19 @@ std::vector<Vec2> TriangleOutline(LocalBox box) {
     return {box.min, {box.max.x, box.min.y}, {(box.min.x + box.max.x) * 0.5f, box.max.y}};
 }
 
+// Five points, the first at twelve o'clock, filling the box like an ellipse would.
+std::vector<Vec2> StarOutline(LocalBox box) {
+    const Vec2 centre = box.Centre(), half = (box.max - box.min) * 0.5f;
+    std::vector<Vec2> points;
+    for (int i = 0; i < 2 * kStarPoints; ++i) {
+        const float angle = kTwelveOClock + kTurn * static_cast<float>(i) / (2 * kStarPoints);
+        const float reach = i % 2 == 0 ? 1 : kStarInnerRadius;
+        points.push_back({centre.x + std::cos(angle) * half.x * reach,
+                          centre.y + std::sin(angle) * half.y * reach});
+    }
+    return points;
+}
+
 std::vector<Vec2> BoxOutline(LocalBox box) {
     return {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
 }
@@ -79,18 +95,57 @@ Vec2 CornerRadius(const ShapeFrame& frame, LocalBox box, float cornerPixels) {
     return {pixels / lengthX, pixels / lengthY};
 }
 
-bool Outline(std::string_view shape, const ShapeFrame& frame, LocalBox box, float cornerPixels,
+// A spiked box's teeth: detailPixels deep, or a quarter of the short side if that is less, in
+// local units of each axis.
+Vec2 ToothDepth(const ShapeFrame& frame, LocalBox box, float detailPixels) {
+    const Vec2 quarter = (box.max - box.min) * 0.25f;
+    const float lengthX = std::max(Length(frame.axisX), 1e-6f);
+    const float lengthY = std::max(Length(frame.axisY), 1e-6f);
+    const float pixels =
+        std::min({detailPixels, std::abs(quarter.x) * lengthX, std::abs(quarter.y) * lengthY});
+    return {pixels / lengthX, pixels / lengthY};
+}
+
+// One side's teeth, from a to b along the core's edge, their tips pushed out by `out`; teeth
+// about twice as wide as deep.
+void AddTeeth(Vec2 a, Vec2 b, Vec2 out, float depth, std::vector<Vec2>& points) {
+    const float length = Length(b - a);
+    const int teeth = std::max(1, static_cast<int>(std::lround(length / (2 * depth))));
+    for (int i = 0; i < teeth; ++i) {
+        const Vec2 from = a + (b - a) * (static_cast<float>(i) / teeth);
+        const Vec2 to = a + (b - a) * (static_cast<float>(i + 1) / teeth);
+        points.push_back(from);
+        points.push_back((from + to) * 0.5f + out);
+    }
+}
+
+// A core box with teeth on every side reaching out to the box's edge: a block of needles.
+std::vector<Vec2> SpikedBoxOutline(LocalBox box, Vec2 depth) {
+    const LocalBox core{box.min + depth, box.max - depth};
+    std::vector<Vec2> points;
+    AddTeeth(core.min, {core.max.x, core.min.y}, {0, -depth.y}, depth.x, points);
+    AddTeeth({core.max.x, core.min.y}, core.max, {depth.x, 0}, depth.y, points);
+    AddTeeth(core.max, {core.min.x, core.max.y}, {0, depth.y}, depth.x, points);
+    AddTeeth({core.min.x, core.max.y}, core.min, {-depth.x, 0}, depth.y, points);
+    return points;
+}
+
+bool Outline(std::string_view shape, const ShapeFrame& frame, LocalBox box, float detailPixels,
              std::vector<Vec2>& outline) {
     if (shape == "box" || shape == "image") {
         outline = BoxOutline(box);
     } else if (shape == "roundedBox") {
-        const Vec2 radius = CornerRadius(frame, box, cornerPixels);
-        const int segments = std::max(3, SegmentsFor(cornerPixels) / 4);
+        const Vec2 radius = CornerRadius(frame, box, detailPixels);
+        const int segments = std::max(3, SegmentsFor(detailPixels) / 4);
         outline = RoundedBoxOutline(box, radius, segments);
     } else if (shape == "circle") {
         outline = EllipseOutline(box, SegmentsFor(RadiusPixels(frame, box)));
     } else if (shape == "triangle") {
         outline = TriangleOutline(box);
+    } else if (shape == "star") {
+        outline = StarOutline(box);
+    } else if (shape == "spikedBox") {
+        outline = SpikedBoxOutline(box, ToothDepth(frame, box, detailPixels));
     } else {
         return false;
     }
@@ -225,13 +280,13 @@ std::vector<Vec2> RadialSweep(const std::vector<Vec2>& outline, Vec2 centre, flo
 }
 
 bool ShapeContours(std::string_view shape, const ShapeFrame& frame, LocalBox box, Fill fill,
-                   float cornerPixels, std::vector<Contour>& contours) {
+                   float detailPixels, std::vector<Contour>& contours) {
     if (shape == "ring") {
         RingContours(frame, box, fill, contours);
         return true;
     }
     std::vector<Vec2> outline;
-    if (!Outline(shape, frame, box, cornerPixels, outline)) return false;
+    if (!Outline(shape, frame, box, detailPixels, outline)) return false;
     OutlineContours(frame, std::move(outline), box, fill, contours);
     return true;
 }

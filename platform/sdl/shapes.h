@@ -34,10 +34,11 @@ struct Fill {
     static Fill Parse(std::string_view name, float amount);
 };
 
-// The outlines of a shape by its scene name: box, roundedBox, circle, ring, triangle. False for
-// a name it does not know. cornerPixels is a rounded box's corner radius.
+// The outlines of a shape by its scene name: box, roundedBox, circle, ring, triangle, star,
+// spikedBox. False for a name it does not know. detailPixels is a rounded box's corner radius
+// and a spiked box's tooth depth.
 bool ShapeContours(std::string_view shape, const ShapeFrame& frame, LocalBox box, Fill fill,
-                   float cornerPixels, std::vector<Contour>& contours);
+                   float detailPixels, std::vector<Contour>& contours);
 // A convex polygon (a collider's outline), its points in local coordinates.
 std::vector<Contour> PolygonContours(const ShapeFrame& frame, const std::vector<Vec2>& points,
                                      Fill fill);

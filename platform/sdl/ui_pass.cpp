@@ -67,38 +67,14 @@ void DrawImage(DrawContext& context, const GameObject& object, const Image& imag
         context.Shape(image.shape, place.frame, place.local, color, fill, object.Path());
 }
 
-float AlignedLeft(const std::string& align, float left, float width, float lineWidth) {
-    if (align == "left") return left;
-    if (align == "right") return left + width - lineWidth;
-    return left + (width - lineWidth) / 2;
-}
-
 // Texts stay upright: they take their rectangle's place and size but not its turn.
 void DrawText(DrawContext& context, const Text& text, const UiRect& rect, float alpha) {
-    const Color color = Clamped(text.color);
-    const float shown = color.a * alpha;
-    if (shown <= 0 || text.text.empty() || !context.text.HasFont()) return;
     const Vec2 min = rect.Min(), extent = rect.Extent();
     const Vec2 topLeft = context.box.ToOutput({min.x, min.y + extent.y});
-    const float width = extent.x * context.box.scale, height = extent.y * context.box.scale;
     const int pixels =
         std::max(1, static_cast<int>(std::lround(text.fontSize * context.box.scale)));
-    const TextLayout& layout =
-        context.text.Fit(text.text, pixels, text.bold, static_cast<int>(std::ceil(width)),
-                         static_cast<int>(std::ceil(height)));
-    if (layout.lines.empty()) return;
-    const float blockHeight = static_cast<float>(layout.lines.size()) * layout.lineSkip;
-    float y = topLeft.y + (height - blockHeight) / 2;
-    const SDL_Color sdl = ToSdlColor(color);
-    for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineSkip) {
-        const TextLine line = context.text.Line(layout.lines[i], layout.pixelSize, text.bold, sdl);
-        if (!line.texture) continue;
-        SDL_SetTextureAlphaMod(line.texture, ToSdlColor({1, 1, 1, shown}).a);
-        const SDL_FRect target{AlignedLeft(text.align, topLeft.x, width, line.width),
-                               y + (layout.lineSkip - line.height) / 2.0f,
-                               static_cast<float>(line.width), static_cast<float>(line.height)};
-        context.canvas.Copy(line.texture, target);
-    }
+    context.Caption(text.text, {pixels, text.bold, text.align}, Clamped(text.color), alpha,
+                    topLeft, extent * context.box.scale);
 }
 
 // A UI line's points are reference pixels; its widths are world units, as in the world. On an

@@ -18,6 +18,8 @@ namespace deflect {
 namespace {
 
 constexpr int kHexagonCorners = 6;
+// A sprite's label is this share of its height.
+constexpr float kLabelHeight = 0.5f;
 
 struct WorldItem {
     int32_t order;
@@ -47,6 +49,17 @@ std::vector<Vec2> PolygonPoints(const GameObject& object, const Sprite& sprite) 
     return points;
 }
 
+// Upright whatever the sprite's turn, so "+3" and "N" always read.
+void DrawLabel(DrawContext& context, const Sprite& sprite, Vec2 origin, Vec2 worldSize,
+               float alpha) {
+    if (sprite.label.empty()) return;
+    const Vec2 size{std::abs(worldSize.x) * context.OutputPixelsPerUnit(),
+                    std::abs(worldSize.y) * context.OutputPixelsPerUnit()};
+    const int pixels = std::max(1, static_cast<int>(std::lround(size.y * kLabelHeight)));
+    context.Caption(sprite.label, {pixels, true, "center"}, Clamped(sprite.labelColor), alpha,
+                    origin - size * 0.5f, size);
+}
+
 void DrawSprite(DrawContext& context, const GameObject& object, const Sprite& sprite,
                 Placement pose) {
     const Color color = Clamped(sprite.DrawnColor());
@@ -65,6 +78,8 @@ void DrawSprite(DrawContext& context, const GameObject& object, const Sprite& sp
         context.Picture(sprite.image, frame, {}, color, {});
     else
         context.Shape(sprite.shape, frame, {}, color, {}, object.Path());
+    DrawLabel(context, sprite, origin, {sprite.size.x * scale.x, sprite.size.y * scale.y},
+              color.a);
 }
 
 void DrawWorldLine(DrawContext& context, const LineRenderer& line) {

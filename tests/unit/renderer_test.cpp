@@ -122,6 +122,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {{-40, 40}}},
         FillCase{"none", "none", 0.1f, {{40, 40}, {-40, 40}, {40, -40}, {-40, -40}}, {}}));
 
+struct WorldShapeCase {
+    const char* shape;
+    std::vector<float> size;                      // world units
+    std::vector<std::pair<int, int>> lit, dark;  // pixels from the sprite's centre, y up
+};
+
+class RendererWorldShapeTest : public RendererTest,
+                               public ::testing::WithParamInterface<WorldShapeCase> {};
+
+TEST_P(RendererWorldShapeTest, FillsItsOutline) {
+    const WorldShapeCase& c = GetParam();
+    json box = WorldBox("Shape", {0, 0, 0}, c.size, {1, 1, 1, 1});
+    box["components"][0]["shape"] = c.shape;
+    Show({CameraAt(0, 0), box});
+    for (auto [dx, dy] : c.lit) EXPECT_TRUE(Lit(640 + dx, 360 - dy)) << dx << "," << dy;
+    for (auto [dx, dy] : c.dark) EXPECT_FALSE(Lit(640 + dx, 360 - dy)) << dx << "," << dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RendererWorldShapeTest,
+    ::testing::Values(
+        // 144 pixels across: the top point reaches 72 up, the notch beside it only 35 out.
+        WorldShapeCase{"star", {2, 2}, {{0, 0}, {0, 66}, {57, 18}}, {{32, 45}, {-32, 45}}},
+        // 288 by 144 pixels with teeth 14 deep: nine along the bottom, the first tip at -115.
+        WorldShapeCase{"spikedBox",
+                       {4, 2},
+                       {{0, 0}, {-115, -68}, {-139, -44}},
+                       {{-101, -68}, {-140, -68}, {140, 68}}}),
+    [](const auto& info) { return std::string(info.param.shape); });
+
+TEST_F(RendererTest, ASpritesLabelIsDrawnUprightOnIt) {
+    json labelled = WorldBox("Item", {0, 0, 0}, {2, 2}, {1, 1, 1, 1});
+    labelled["rotation"] = 90;
+    labelled["components"][0].update({{"shape", "circle"}, {"label", "+3"}});
+    Show({CameraAt(0, 0), labelled});
+    // Black text on a white disc, inside the disc and about half its height.
+    int dark = 0, top = 720, bottom = 0;
+    for (int y = 360 - 55; y < 360 + 55; ++y)
+        for (int x = 640 - 40; x < 640 + 40; ++x)
+            if (!Lit(x, y)) {
+                ++dark;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(dark, 200);
+    EXPECT_NEAR(bottom - top, 50, 16) << "the plus and the digit, upright";
+}
+
 TEST_F(RendererTest, AButtonLooksDimmerDisabledAndWhenHoveredOrPressed) {
     const json image = {{"shape", "box"}, {"color", {1, 1, 1, 1}}};
     json button = UiImage("Button", {640, 360, 0}, {200, 100}, image);
