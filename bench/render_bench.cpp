@@ -1,7 +1,8 @@
 // One frame of a busy level drawn at 1280x720 by the software renderer: every mechanism kind on
-// screen (walls, a row of needles, N and S magnets, a turning wheel, a traffic light with its
-// red zone, time and clear items, the launcher hole, the chasing wall, the ball and both
-// plates), the drag markers and their line, three particle bursts playing, and the clear panel
+// screen as the levels draw it (walls, a row of needles, a spiked needle block, N and S magnets
+// with their letters, a turning wheel, a traffic light in its housing with its red zone, the
+// labelled time item and the glowing clear star, the launcher hole, the chasing wall, the ball
+// and both plates), the drag markers and their line, three particle bursts playing, and the clear panel
 // open over it all with its bar, texts and buttons.
 
 #include <benchmark/benchmark.h>
@@ -59,13 +60,14 @@ void AddField(json& objects) {
                               {"isTrigger", true},
                               {"points", {{-0.3, -0.3}, {0.3, -0.3}, {0, 0.4}}}}}));
     objects.push_back(Thing("NeedlePillar", {3, -2.5, 0},
-                            {Sprite("roundedBox", {0.6, 4}, {0.78, 0.32, 0.34, 1}, 2)}));
+                            {Sprite("spikedBox", {0.6, 4}, {0.8, 0.25, 0.3, 1}, 2)}));
     for (const auto& [name, x, tint, mark] :
          {std::tuple{"MagnetN", -5.0, json{0.61, 0.22, 0.22, 0.22}, json{0.85, 0.3, 0.3, 1}},
           std::tuple{"MagnetS", 5.5, json{0.04, 0.09, 0.23, 0.22}, json{0.3, 0.5, 0.95, 1}}}) {
         objects.push_back(Thing(name, {x, 1.5, 0}, {Sprite("circle", {3.2, 3.2}, tint, 0)}));
-        objects.push_back(Thing(std::string(name) + "Centre", {x, 1.5, 0},
-                                {Sprite("circle", {0.35, 0.35}, mark, 1)}));
+        json centre = Sprite("circle", {0.48, 0.48}, mark, 1);
+        centre.update({{"label", std::string(name).substr(6)}, {"labelColor", {1, 1, 1, 1}}});
+        objects.push_back(Thing(std::string(name) + "Centre", {x, 1.5, 0}, {centre}));
     }
     for (int arm = 0; arm < 4; ++arm)
         objects.push_back(Thing("WheelArm" + std::to_string(arm), {0.5, -1, 0},
@@ -73,14 +75,21 @@ void AddField(json& objects) {
                                 45.0f * arm + 10));
     objects.push_back(
         Thing("WheelHub", {0.5, -1, 0}, {Sprite("circle", {0.5, 0.5}, {0.75, 0.8, 0.92, 1}, 3)}));
-    objects.push_back(Thing("TrafficArea", {6.3, -2.4, 0},
-                            {Sprite("box", {1.4, 2.2}, {0.56, 0.26, 0.26, 0.76}, 1)}));
+    objects.push_back(Thing("TrafficHousing", {6.3, -0.9, 0},
+                            {Sprite("roundedBox", {0.72, 0.72}, {0.12, 0.13, 0.17, 1}, 2)}));
+    objects.push_back(Thing("TrafficArea", {6.3, -0.9, 0},
+                            {Sprite("circle", {0.5, 0.5}, {0.56, 0.26, 0.26, 0.76}, 3)}));
     objects.push_back(Thing("CollisionAreaForRed", {6.3, -2.4, 0},
                             {Sprite("box", {1.2, 2.0}, {0.9, 0.2, 0.2, 0.25}, 1)}));
-    objects.push_back(Thing("ItemAddThreeSeconds", {-3.5, -1.5, 0},
-                            {Sprite("circle", {0.44, 0.44}, {0.36, 0.86, 0.56, 1}, 3)}));
+    json timeItem = Sprite("circle", {0.44, 0.44}, {0.3, 0.85, 0.6, 1}, 3);
+    timeItem.update({{"label", "+3"}, {"labelColor", {0.03, 0.18, 0.09, 1}}});
+    objects.push_back(Thing("ItemAddThreeSeconds", {-3.5, -1.5, 0}, {timeItem}));
     objects.push_back(Thing("ItemClearStage", {7, 3.3, 0},
-                            {Sprite("circle", {0.7, 0.7}, {0.98, 0.78, 0.25, 1}, 3)}));
+                            {Sprite("star", {0.8, 0.8}, {0.35, 0.8, 1, 1}, 4)}));
+    for (const auto& [name, size, alpha] :
+         {std::tuple{"Glow", 1.7, 0.1}, std::tuple{"GlowInner", 1.15, 0.18}})
+        objects.push_back(
+            Thing(name, {7, 3.3, 0}, {Sprite("circle", {size, size}, {0.35, 0.8, 1, alpha}, 2)}));
     objects.push_back(
         Thing("StartHole", {-7, 3.3, 0}, {Sprite("circle", {0.4, 0.4}, {0.12, 0.1, 0.18, 1}, 1)}));
     objects.push_back(

@@ -4,6 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 game="$(realpath "${1:-$root/build/deflect}")"
+colour_vision="$(dirname "$game")/tools/deflect_colour_vision"
 out="$root/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -75,3 +76,48 @@ scene["objects"].append({"prefab": "PanelHowToPlay"})
 json.dump(scene, open(sys.argv[2], "w"))
 PY
 shot how-to-play 1 "" Difficulty=int:1 -- --scene-file "$work/HowToPlay.json"
+
+# Every thing a level is made of, side by side and named, from the level generator's own pieces;
+# then the same picture as players with red-green colour blindness see it.
+python3 - "$root/tools" "$work/Items.json" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import generate_level_scenes as g
+
+course = [
+    g.wall("Wall", -7.6, -0.5, 0.5, 7),
+    g.needle_strip("Needles", -6.8, -4.5, 3),
+    g.needle_block("NeedleBlock", -4.6, -0.5, 0.8, 3),
+    g.time_item("ItemAddThreeSeconds", -2.2, 2.2),
+    g.clear_item(1.2, 2.2),
+    g.traffic_area("TrafficArea", 1.2, -0.4, 2.2, 1.6),
+    g.magnet("MagnetN", 4.6, 1.8, True, radius=1.3),
+    g.magnet("MagnetS", 4.6, -2.0, False, radius=1.3),
+    g.bumper("Bumper", 7.4, -0.5),
+]
+scene = g.level("Items", (-2.2, -2.2), 0, course)
+camera = scene["objects"][0]
+camera["position"] = [0, 0, -10]
+camera["components"] = [c for c in camera["components"] if c["type"] != "CameraMoving"]
+for entry in scene["objects"]:
+    if entry["name"] in ("TextTimeLeft", "BtPause"):
+        entry["active"] = False
+
+def caption(text, x, y):
+    return {"name": "Caption" + text.split()[0], "position": [640 + 72 * x, 360 + 72 * y, 0],
+            "components": [{"type": "UiRect", "size": [220, 30]},
+                           {"type": "Text", "text": text, "fontSize": 22,
+                            "color": [0.92, 0.92, 0.94, 1]}]}
+
+scene["objects"] += [caption(*c) for c in (
+    ("wall", -7.6, 3.4), ("needles", -5.3, -3.7), ("needle block", -4.6, 1.4),
+    ("+3 seconds", -2.2, 1.5), ("ball", -1.3, 0.8), ("clear: the goal", 1.2, 3.4),
+    ("traffic light", 1.2, 0.3), ("deadly while red", 1.2, -3.4), ("magnet N: pulls", 4.6, 3.4),
+    ("magnet S: pushes", 4.6, -3.6), ("bumper", 7.4, 0.6))]
+json.dump(scene, open(sys.argv[2], "w"))
+PY
+shot items 2.4 "" -- --scene-file "$work/Items.json"
+for vision in deuteranopia protanopia; do
+  "$colour_vision" "$out/items.png" "$out/items-$vision.png" "$vision"
+  echo "wrote docs/screenshots/items-$vision.png"
+done

@@ -17,6 +17,12 @@ REBOUND = 0.2            # per fixed step
 # The camera's speed limit is (cameraSpeed + 1.02) x 4.5 units a second; the ball rebounds at
 # 10 units a second at time scale 1, so the default would lose it. 2 gives 13.6.
 CAMERA_SPEED = 2
+
+# Colours a player with red-green colour blindness still tells apart (docs/rendering.md); shapes
+# and labels carry the meaning as well.
+DEADLY = [0.8, 0.25, 0.3, 1]
+BUMPER = [0.9, 0.45, 0.75, 1]
+GOAL = [0.35, 0.8, 1, 1]           # the clear item's star, prefabs/ItemClearStage.json
 PARKED = [1000, 1000, 0]
 
 
@@ -46,14 +52,14 @@ def needle_strip(name, x, y, width, pointing_up=True):
 
 
 def needle_block(name, x, y, width, height):
-    """A solid-looking block of spikes: deadly on every side."""
+    """A block bristling with spikes: deadly on every side. The teeth reach the trigger's edge."""
     return {
         "name": name,
         "tag": "NeedleDestroyingBall",
         "position": [x, y, 0],
         "components": [
-            {"type": "Sprite", "shape": "roundedBox", "size": [width, height],
-             "color": [0.78, 0.32, 0.34, 1], "order": 2},
+            {"type": "Sprite", "shape": "spikedBox", "size": [width, height],
+             "color": DEADLY, "order": 2},
             {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
         ],
     }
@@ -81,26 +87,29 @@ def bumper(name, x, y):
         "position": [x, y, 0],
         "components": [
             {"type": "Sprite", "shape": "roundedBox", "size": [0.4, 1.2],
-             "color": [0.55, 0.75, 0.95, 1], "order": 2},
+             "color": BUMPER, "order": 2},
             {"type": "BoxCollider", "size": [0.4, 1.2]},
         ],
     }
 
 
 def magnet(name, x, y, attracts, radius=2.5, path=None):
+    """N pulls the ball in, S pushes it away; the letter tells them apart in any colour."""
     path = path or name
     return {
         "name": name,
         "position": [x, y, 0],
-        "components": [{"type": "Sprite", "shape": "circle", "size": [0.5, 0.5],
+        "components": [{"type": "Sprite", "shape": "circle", "size": [0.62, 0.62],
                         "color": [0.55, 0.55, 0.6, 1], "order": 2}],
         "children": [
             {"name": "RedCenterCircleReference", "components": [
-                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
-                 "color": [0.85, 0.3, 0.3, 1], "order": 3}]},
+                {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
+                 "color": [0.85, 0.3, 0.3, 1], "order": 3, "label": "N",
+                 "labelColor": [1, 1, 1, 1]}]},
             {"name": "BlueCenterCircleReference", "components": [
-                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
-                 "color": [0.3, 0.45, 0.9, 1], "order": 3}]},
+                {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
+                 "color": [0.3, 0.45, 0.9, 1], "order": 3, "label": "S",
+                 "labelColor": [1, 1, 1, 1]}]},
             {"name": "Field", "components": [
                 {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius], "order": 1},
                 {"type": "CircleCollider", "isTrigger": True, "radius": radius},
@@ -112,22 +121,28 @@ def magnet(name, x, y, attracts, radius=2.5, path=None):
 
 
 def traffic_area(name, x, y, width, height, start_color=0, path=None):
+    """A lamp in a dark housing; the deadly zone beneath shows only while the lamp is red, so
+    the zone, not the lamp's hue, says when it kills."""
     path = path or name
     return {
         "name": name,
         "position": [x, y, 0],
         "components": [
-            {"type": "Sprite", "shape": "roundedBox", "size": [0.6, 0.6], "order": 3},
+            {"type": "Sprite", "shape": "circle", "size": [0.5, 0.5], "order": 3},
             {"type": "TrafficArea", "startColorNumber": start_color,
              "collisionAreaForRedReference": f"@{path}/CollisionAreaForRedReference"},
         ],
         "children": [{
+            "name": "Housing",
+            "components": [{"type": "Sprite", "shape": "roundedBox", "size": [0.72, 0.72],
+                            "color": [0.12, 0.13, 0.17, 1], "order": 2}],
+        }, {
             "name": "CollisionAreaForRedReference",
             "tag": "TrafficArea",
             "position": [0, -height / 2 - 0.5, 0],
             "components": [
                 {"type": "Sprite", "shape": "box", "size": [width, height],
-                 "color": [0.9, 0.3, 0.3, 0.25], "order": 1},
+                 "color": [DEADLY[0], DEADLY[1], DEADLY[2], 0.3], "order": 1},
                 {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
             ],
         }],
@@ -191,7 +206,7 @@ def effects():
         objects.append({"prefab": "ItemEffect", "name": name,
                         "components": [{"type": "ItemParticleDurations", "thisParticle": f"@{name}"}]})
     objects.append({"prefab": "ItemEffect", "name": "ParticleItemClearStage", "components": [
-        {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": [0.98, 0.78, 0.25, 1]},
+        {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": GOAL},
         {"type": "ItemParticleDurations", "thisParticle": "@ParticleItemClearStage"}]})
     return objects
 
@@ -204,13 +219,14 @@ def sounds():
 
 
 def death_panel(survival):
-    """Survival's death panel shows the score in its caption and the best score beneath."""
+    """Survival's death panel shows the score in its caption and the best score in the strip
+    between the caption and the buttons."""
     panel = {"prefab": "PanelDeath", "name": "PanelDeath"}
     if survival:
-        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 10, 0],
+        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 8, 0],
                               "components": [
-                                  {"type": "UiRect", "size": [700, 60]},
-                                  {"type": "Text", "text": "Best score: ", "fontSize": 36,
+                                  {"type": "UiRect", "size": [700, 44]},
+                                  {"type": "Text", "text": "Best score: ", "fontSize": 30,
                                    "color": [0.92, 0.92, 0.94, 1]}]}]
     return panel
 
