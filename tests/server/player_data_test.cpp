@@ -6,6 +6,7 @@ namespace deflect::testing {
 namespace {
 
 using nlohmann::json;
+using namespace std::string_literals;
 
 const std::string kAchievements = "/v1/achievements";
 const std::string kUnlock = std::string("/v1/achievements/") + kAchievement + "/unlock";
@@ -27,7 +28,7 @@ TEST_F(ServerTest, AchievementsUnlockIncrementAndListForTheirPlayerOnly) {
 
 TEST_F(ServerTest, ASavedGameIsWrittenWholeWithItsTimeAndReadBackByteForByte) {
     const Account mina = client().Register();
-    const std::string bytes("A\0\xff\xc3\xa9 line\nnext", 17);
+    const std::string bytes = "A\0\xff\xc3\xa9 line\nnext"s;
     const ApiAnswer written = client().Send("PUT", "/v1/saved-games/PlayLogs", mina.token, bytes,
                                             "application/octet-stream");
     ASSERT_EQ(written.status, 200) << written.body;
@@ -40,7 +41,7 @@ TEST_F(ServerTest, ASavedGameIsWrittenWholeWithItsTimeAndReadBackByteForByte) {
     EXPECT_EQ(read.body, bytes);
     EXPECT_EQ(
         client().Get("/v1/saved-games", mina.token).Json()["savedGames"],
-        json::parse(R"([{"name": "PlayLogs", "bytes": 17, "writtenAt": ")" + writtenAt + "\"}]"));
+        json::parse(R"([{"name": "PlayLogs", "bytes": 15, "writtenAt": ")" + writtenAt + "\"}]"));
 
     ASSERT_EQ(client().Send("PUT", "/v1/saved-games/PlayLogs", mina.token, "").status, 200);
     EXPECT_EQ(client().Get("/v1/saved-games/PlayLogs", mina.token).body, "");
