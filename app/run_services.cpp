@@ -1,5 +1,8 @@
 #include "app/run_services.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/emulated/emulated_review.h"
@@ -22,8 +25,10 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     http_ = std::make_unique<CurlHttpClient>(answers_);
     if (engine.config().services.backend == "server") {
         account_ = std::make_unique<SqliteSettingsStore>(engine.dataDir() / kAccountFolder);
-        gameServices_ = std::make_unique<ServerGameServices>(engine.config(), *http_, *account_,
-                                                             answers_, calls_);
+        auto server = std::make_unique<ServerGameServices>(engine.config(), *http_, *account_,
+                                                           answers_, calls_);
+        server_ = server.get();
+        gameServices_ = std::move(server);
     } else {
         gameServices_ =
             std::make_unique<EmulatedGameServices>(engine.config(), engine.dataDir(), answers_,
@@ -35,7 +40,12 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
     telemetry_ =
         std::make_unique<TelemetryPoster>(engine.config().telemetry.endpoint, *http_, answers_);
 
-    engine.onFrameStart = [this] { DeliverAnswers(); };
+    engine.onFrameStart = [this, windowed] {
+        if (server_ && !windowed)
+            AwaitServerAnswers();
+        else
+            DeliverAnswers();
+    };
     DumpSections::Add("services", [this](Engine&) { return nlohmann::json(calls_.List()); });
     DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
 }
@@ -53,6 +63,18 @@ EmulatedGameServices& RunServices::emulatedGameServices() {
 
 HttpClient& RunServices::http() {
     return *http_;
+}
+
+void RunServices::AwaitServerAnswers() {
+    using Clock = std::chrono::steady_clock;
+    const uint64_t due = server_->Sent();
+    // A guard only: each request ends within the HTTP client's time-out.
+    const auto end = Clock::now() + 2 * http_->Timeout();
+    DeliverAnswers();
+    while (server_->Answered() < due && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DeliverAnswers();
+    }
 }
 
 int RunServices::Shutdown() {

@@ -20,6 +20,7 @@ class EmulatedReview;
 class CurlHttpClient;
 class GameServices;
 class HttpClient;
+class ServerGameServices;
 class SettingsStore;
 class TelemetryPoster;
 
@@ -45,6 +46,10 @@ public:
 
     // Hands every queued answer to the game. Runs between frames by itself; tests may call it.
     int DeliverAnswers() { return answers_.Deliver(); }
+    // Headless, a request to the game-services server takes no virtual time: each frame starts
+    // once the requests sent before it have been answered (each within the HTTP time-out), so
+    // a run with the server is as repeatable as one with the emulated client.
+    void AwaitServerAnswers();
     // Ends the HTTP client: posts still in flight get at most its time-out, then are dropped.
     // Returns how many were dropped.
     int Shutdown();
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SettingsStore> account_;  // the server client's token, beside the settings
     std::unique_ptr<GameServices> gameServices_;
+    ServerGameServices* server_ = nullptr;  // the same client, when it is the server's
     std::unique_ptr<EmulatedAds> ads_;
     std::unique_ptr<EmulatedReview> review_;
     std::unique_ptr<TelemetryPoster> telemetry_;

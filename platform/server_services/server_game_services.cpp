@@ -45,7 +45,9 @@ ServerGameServices::ServerGameServices(const Config& config, HttpClient& http,
 
 std::optional<ServiceStatus> ServerGameServices::Refusal() const {
     if (!available_) return ServiceStatus::InternalError;
-    if (!signedIn_) return ServiceStatus::SignInRequired;
+    // A sign-in on its way counts: the emulated client is signed in from the call, and the
+    // front end submits its score right after asking.
+    if (!signedIn_ && signInsWaiting_.empty()) return ServiceStatus::SignInRequired;
     return std::nullopt;
 }
 
@@ -61,14 +63,27 @@ void ServerGameServices::Request(const char* op, std::string method, const std::
                                  std::string body, std::string contentType, Replied replied) {
     HttpRequest request{
         std::move(method), server_ + path, std::move(contentType), std::move(body), {}};
-    if (!token_.empty()) request.headers.emplace_back("Authorization", "Bearer " + token_);
-    http_.Send(std::move(request), [op, replied = std::move(replied)](const HttpResult& result) {
-        const Reply reply{StatusOfAnswer(result), result.body};
-        Trace::Emit(
-            "service-answer",
-            {{"op", op}, {"status", ServiceStatusName(reply.status)}, {"http", result.status}});
-        if (replied) replied(reply);
+    if (signInsWaiting_.empty()) return Send(op, std::move(request), std::move(replied));
+    afterSignIn_.push_back([this, op, request = std::move(request), replied]() mutable {
+        if (signedIn_) return Send(op, std::move(request), std::move(replied));
+        Trace::Emit("service-answer",
+                    {{"op", op}, {"status", ServiceStatusName(ServiceStatus::SignInRequired)}});
+        if (replied) replied({ServiceStatus::SignInRequired, {}});
     });
+}
+
+void ServerGameServices::Send(const char* op, HttpRequest request, Replied replied) {
+    if (!token_.empty()) request.headers.emplace_back("Authorization", "Bearer " + token_);
+    ++sent_;
+    http_.Send(
+        std::move(request), [this, op, replied = std::move(replied)](const HttpResult& result) {
+            ++answered_;
+            const Reply reply{StatusOfAnswer(result), result.body};
+            Trace::Emit(
+                "service-answer",
+                {{"op", op}, {"status", ServiceStatusName(reply.status)}, {"http", result.status}});
+            if (replied) replied(reply);
+        });
 }
 
 void ServerGameServices::RequestStatus(const char* op, std::string method, const std::string& path,
@@ -112,24 +127,24 @@ void ServerGameServices::SignIn(bool allowSignInScreens, GameServices::Done done
 }
 
 void ServerGameServices::Register() {
-    Request("SignIn", "POST", "/v1/players", json{{"name", kPlayerName}}.dump(), kJson,
-            [this](const Reply& reply) {
-                const json account = Parsed(reply.body);
-                if (reply.status != ServiceStatus::Success || !account.contains("token") ||
-                    !account["token"].is_string())
-                    return FinishSignIn(reply.status == ServiceStatus::Success
-                                            ? ServiceStatus::InternalError
-                                            : reply.status,
-                                        {});
-                token_ = account["token"];
-                account_.SetString(kTokenKey, token_);
-                FinishSignIn(ServiceStatus::Success, account);
-            });
+    Send("SignIn", {"POST", server_ + "/v1/players", kJson, json{{"name", kPlayerName}}.dump(), {}},
+         [this](const Reply& reply) {
+             const json account = Parsed(reply.body);
+             if (reply.status != ServiceStatus::Success || !account.contains("token") ||
+                 !account["token"].is_string())
+                 return FinishSignIn(reply.status == ServiceStatus::Success
+                                         ? ServiceStatus::InternalError
+                                         : reply.status,
+                                     {});
+             token_ = account["token"];
+             account_.SetString(kTokenKey, token_);
+             FinishSignIn(ServiceStatus::Success, account);
+         });
 }
 
 void ServerGameServices::SignInWith(const std::string& token) {
     token_ = token;
-    Request("SignIn", "POST", "/v1/sign-in", "{}", kJson, [this](const Reply& reply) {
+    Send("SignIn", {"POST", server_ + "/v1/sign-in", kJson, "{}", {}}, [this](const Reply& reply) {
         if (reply.status == ServiceStatus::AuthenticationError)
             Log::Write("game services: the server does not know this player's account token");
         FinishSignIn(reply.status, Parsed(reply.body));
@@ -147,6 +162,7 @@ void ServerGameServices::FinishSignIn(ServiceStatus status, const json& player) 
     }
     for (const GameServices::Done& done : std::exchange(signInsWaiting_, {}))
         if (done) done(status);
+    for (const auto& request : std::exchange(afterSignIn_, {})) request();
 }
 
 void ServerGameServices::SignOut() {

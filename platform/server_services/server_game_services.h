@@ -58,6 +58,10 @@ public:
     void Delete(const SavedGame& game) override;
     void List(DataSource source, Listed listed) override;
 
+    // Requests sent to the server so far, and those whose answer has been handed to the game.
+    uint64_t Sent() const { return sent_; }
+    uint64_t Answered() const { return answered_; }
+
     // ServiceEvents: the server keeps no events (the game sends none); fetches fail.
     void Increment(std::string id, uint32_t steps) override;
     void Fetch(DataSource source, std::string id, Fetched fetched) override;
@@ -75,9 +79,11 @@ private:
     std::optional<ServiceStatus> Refusal() const;
     // Queues an answer made here, for the frame thread.
     void Answer(const char* op, ServiceStatus status, std::function<void()> deliver);
-    // Sends a request to the server with the player's token; `replied` runs on the frame thread.
+    // Sends a request with the player's token; `replied` runs on the frame thread. While a
+    // sign-in is on its way the request waits for it, and fails as signed out if it fails.
     void Request(const char* op, std::string method, const std::string& path, std::string body,
                  std::string contentType, Replied replied);
+    void Send(const char* op, HttpRequest request, Replied replied);
     // Runs `done` with the status of a reply that carries nothing else.
     void RequestStatus(const char* op, std::string method, const std::string& path,
                        std::string body, GameServices::Done done);
@@ -99,7 +105,10 @@ private:
     std::string token_;
     LocalUser user_;
     std::vector<GameServices::Done> signInsWaiting_;  // one sign-in goes out; the rest wait for it
+    std::vector<std::function<void()>> afterSignIn_;  // requests made while it was on its way
     std::string readAfter_;                           // where the player's last score was written
+    uint64_t sent_ = 0;
+    uint64_t answered_ = 0;
 };
 
 }  // namespace deflect
