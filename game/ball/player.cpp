@@ -11,6 +11,7 @@
 #include "game/rules/play_log.h"
 #include "game/rules/progress_record.h"
 #include "game/rules/settings_keys.h"
+#include "game/rules/stored_count.h"
 #include "game/rules/time_limit.h"
 #include "game/services/achievements.h"
 #include "game/services/gpgs_binder.h"
@@ -230,7 +231,7 @@ void Player::ClearLevel(GameObject& item) {
 void Player::CountClear() {
     SettingsStore& settings = engine().settings();
     const int32_t clears = settings.HasKey(keys::kTheCountOfClear)
-                               ? settings.GetInt(keys::kTheCountOfClear, 0) + 1
+                               ? CountedOnce(settings.GetInt(keys::kTheCountOfClear, 0))
                                : 1;
     settings.SetInt(keys::kTheCountOfClear, clears);
     settings.SetFloat(keys::kInterstitialAdCount,

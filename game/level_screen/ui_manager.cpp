@@ -14,6 +14,7 @@
 #include "game/rules/level_number.h"
 #include "game/rules/number_text.h"
 #include "game/rules/settings_keys.h"
+#include "game/rules/stored_count.h"
 #include "game/services/reward_ad_cooldown.h"
 #include "game/services/telemetry.h"
 #include "platform/component_registry.h"
@@ -468,7 +469,7 @@ Sequence UIManager::GoNextLevelAfterWaiting(float timeToWait) {
     // The next third of the stage select holds the level after a tenth.
     if (n % 10 == 0)
         settings.SetInt(keys::kStageSelectInitialPosX,
-                        settings.GetInt(keys::kStageSelectInitialPosX) + 1);
+                        CountedOnce(settings.GetInt(keys::kStageSelectInitialPosX)));
     engine().LoadScene("Level_" + std::to_string(n + 1));
 }
 

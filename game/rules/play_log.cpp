@@ -5,6 +5,7 @@
 #include "game/rules/level_number.h"
 #include "game/rules/number_text.h"
 #include "game/rules/settings_keys.h"
+#include "game/rules/stored_count.h"
 #include "platform/settings_store.h"
 
 namespace deflect {
@@ -32,7 +33,8 @@ void SavePlayLogs(SettingsStore& settings, std::string_view sceneName, std::stri
         return;
     }
     settings.SetString(keys::kPlayLogs, line + settings.GetString(keys::kPlayLogs));
-    settings.SetInt(keys::kTheNumberOfPlayLogs, settings.GetInt(keys::kTheNumberOfPlayLogs) + 1);
+    settings.SetInt(keys::kTheNumberOfPlayLogs,
+                    CountedOnce(settings.GetInt(keys::kTheNumberOfPlayLogs)));
 }
 
 }  // namespace deflect

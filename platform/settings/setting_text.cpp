@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace deflect {
 namespace {
@@ -38,8 +39,12 @@ std::string BoolText(bool value) {
 std::optional<int32_t> ParseIntText(std::string_view text) {
     return ParseWhole<int32_t>(text);
 }
+// "nan" and "inf" parse, but no setting means them: a counter compared against either would
+// never fall due again.
 std::optional<float> ParseFloatText(std::string_view text) {
-    return ParseWhole<float>(text);
+    std::optional<float> value = ParseWhole<float>(text);
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
 }
 
 std::optional<bool> ParseBoolText(std::string_view text) {

@@ -16,7 +16,7 @@ std::string FloatText(float value);  // the shortest text that reads back to the
 std::string BoolText(bool value);    // "1" or "0"
 
 std::optional<int32_t> ParseIntText(std::string_view text);
-std::optional<float> ParseFloatText(std::string_view text);
+std::optional<float> ParseFloatText(std::string_view text);  // finite values only
 std::optional<bool> ParseBoolText(std::string_view text);
 
 // The text the store would write for a value given as text (e.g. "007" as int becomes "7"), or

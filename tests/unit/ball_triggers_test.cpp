@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,14 +163,32 @@ TEST_F(TriggerTest, ClearFreezesTheRunThenRecordsAndCounts) {
     EXPECT_FLOAT_EQ(countdown().timelimit, 31) << "frozen";
 }
 
-TEST_F(TriggerTest, CountersGrowFromWhatIsStored) {
-    world.settings().SetInt(keys::kTheCountOfClear, 4);
+struct CountsCase {
+    int32_t clears, logLines;  // stored before the clear
+    int32_t clearsAfter, logLinesAfter;
+};
+
+class CountersTest : public TriggerTest, public ::testing::WithParamInterface<CountsCase> {};
+
+// The largest count stays where it is rather than wrapping round to a negative one.
+TEST_P(CountersTest, GrowFromWhatIsStoredUpToTheLargestCount) {
+    const CountsCase c = GetParam();
+    world.settings().SetInt(keys::kTheCountOfClear, c.clears);
+    world.settings().SetString(keys::kPlayLogs, "an older line\n");
+    world.settings().SetInt(keys::kTheNumberOfPlayLogs, c.logLines);
     world.settings().SetFloat(keys::kInterstitialAdCount, 1.5f);
     Start("Level_2", json::array({Item("ItemClearStage", "ItemClearStage", {4, 1})}));
     Enter("ItemClearStage");
-    EXPECT_EQ(world.settings().GetInt(keys::kTheCountOfClear), 5);
+    EXPECT_EQ(world.settings().GetInt(keys::kTheCountOfClear), c.clearsAfter);
+    EXPECT_EQ(world.settings().GetInt(keys::kTheNumberOfPlayLogs), c.logLinesAfter);
     EXPECT_FLOAT_EQ(world.settings().GetFloat(keys::kInterstitialAdCount), 2.5f);
 }
+
+constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+INSTANTIATE_TEST_SUITE_P(Counts, CountersTest,
+                         ::testing::Values(CountsCase{4, 9, 5, 10}, CountsCase{-3, 0, -2, 1},
+                                           CountsCase{kLargest - 1, kLargest, kLargest, kLargest},
+                                           CountsCase{kLargest, kLargest - 1, kLargest, kLargest}));
 
 TEST_F(TriggerTest, DestructionHidesTheBallAndShowsTheDeathPanelHalfASecondLater) {
     Start("Level_3", json::array({Item("Needle", "NeedleDestroyingBall", {5, 5})}));

@@ -205,10 +205,14 @@ TEST_F(SettingsStoreTest, UnparsableTextReadsAsTheDefaultAndIsReportedOnce) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {SettingKind::Int, "12abc"},      {SettingKind::Int, " 5"},     {SettingKind::Int, "+5"},
-        {SettingKind::Int, "2147483648"}, {SettingKind::Int, "1.0"},    {SettingKind::Int, ""},
-        {SettingKind::Float, "1.5x"},     {SettingKind::Float, "1e99"}, {SettingKind::Float, ""},
-        {SettingKind::Bool, "true"},      {SettingKind::Bool, "2"},     {SettingKind::Bool, "1 "},
+        {SettingKind::Int, "12abc"},      {SettingKind::Int, " 5"},
+        {SettingKind::Int, "+5"},         {SettingKind::Int, "2147483648"},
+        {SettingKind::Int, "1.0"},        {SettingKind::Int, ""},
+        {SettingKind::Float, "1.5x"},     {SettingKind::Float, "1e99"},
+        {SettingKind::Float, ""},         {SettingKind::Float, "nan"},
+        {SettingKind::Float, "inf"},      {SettingKind::Float, "-inf"},
+        {SettingKind::Float, "infinity"}, {SettingKind::Bool, "true"},
+        {SettingKind::Bool, "2"},         {SettingKind::Bool, "1 "},
         {SettingKind::Bool, ""},
     };
     auto store = Open();
