@@ -79,6 +79,44 @@ void Finish(RunOptions& run, const Texts& texts, const GetEnv& getEnv) {
     run.screenshotFile = texts.screenshotFile;
 }
 
+// Where the words after "settings" begin (argc when there is no "settings"): the first
+// "settings" that is not the value of the option before it.
+int SettingsWordsAt(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "settings") return i + 1;
+        if (!word.starts_with("--") || word.find('=') != std::string::npos) continue;
+        const CLI::Option* option = app.get_option_no_throw(word);
+        if (option != nullptr && option->get_items_expected_min() > 0) ++i;
+    }
+    return argc;
+}
+
+// Takes "--data DIR" (or "--data=DIR") out of the settings words, wherever it stands; after
+// "--" every word is taken as it is.
+std::vector<std::string> SettingsWords(const std::vector<std::string>& given,
+                                       std::string& dataDir) {
+    constexpr std::string_view kData = "--data";
+    std::vector<std::string> words;
+    bool verbatim = false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string& word = given[i];
+        if (verbatim) {
+            words.push_back(word);
+        } else if (word == "--") {
+            verbatim = true;
+        } else if (word == kData) {
+            if (++i == given.size()) throw UsageError("--data needs a folder");
+            dataDir = given[i];
+        } else if (word.starts_with(std::string(kData) + "=")) {
+            dataDir = word.substr(kData.size() + 1);
+        } else {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir(const GetEnv& getEnv) {
@@ -97,14 +135,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     AddRunOptions(app, command.run, texts);
     app.add_option("--data", texts.dataDir, "Folder of the stored settings");
 
-    CLI::App* settings = app.add_subcommand("settings", "Read and edit the stored settings");
-    settings->add_option("--data", texts.dataDir, "Folder of the stored settings");
-    settings
-        ->add_option("words", command.settingsArgs,
-                     "list | get KEY | set KEY KIND VALUE | delete KEY | delete-all")
-        ->allow_extra_args();
+    CLI::App* settings =
+        app.add_subcommand("settings",
+                           "Read and edit the stored settings: [--data DIR] list | get KEY | "
+                           "set KEY KIND VALUE | delete KEY | delete-all");
+    // The settings words are not handed to CLI11, so a value may start with "-" ("-abc", "-inf").
+    const int wordsAt = SettingsWordsAt(app, argc, argv);
+    const bool askedForHelp = wordsAt < argc && (std::string_view(argv[wordsAt]) == "--help" ||
+                                                 std::string_view(argv[wordsAt]) == "-h");
     try {
-        app.parse(argc, argv);
+        app.parse(askedForHelp ? wordsAt + 1 : wordsAt, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         command.mode = CommandLine::Mode::Done;
@@ -112,7 +152,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     } catch (const CLI::ParseError& error) {
         throw UsageError(OneLine(error.what()));
     }
-    if (settings->parsed()) command.mode = CommandLine::Mode::Settings;
+    if (settings->parsed()) {
+        command.mode = CommandLine::Mode::Settings;
+        command.settingsArgs =
+            SettingsWords(std::vector<std::string>(argv + wordsAt, argv + argc), texts.dataDir);
+    }
     Finish(command.run, texts, getEnv);
     return command;
 }

@@ -15,6 +15,7 @@ constexpr int kOk = 0;
 constexpr int kNothingStored = 1;
 constexpr int kBadArguments = 2;
 constexpr int kStoreFailed = 3;
+constexpr int kNothingOpens = 4;
 
 enum class Verb { List, Get, Set, Delete, DeleteAll };
 
@@ -114,23 +115,33 @@ void Print(std::ostream& out, const StoredSetting& setting) {
         << Escaped(setting.text) << '\n';
 }
 
-int PrintKey(SqliteSettingsStore& store, std::string_view key, std::ostream& out) {
+// A value that cannot be opened still makes the key present for the game, so it is named
+// rather than passed over as nothing stored.
+int PrintKey(SqliteSettingsStore& store, std::string_view key, std::ostream& out,
+             std::ostream& err) {
     int status = kNothingStored;
     for (const StoredSetting& setting : store.List()) {
         if (setting.key != key) continue;
         Print(out, setting);
         status = kOk;
     }
+    for (SettingKind kind : store.UnopenableKinds(key)) {
+        err << "settings: the " << SettingKindName(kind) << " stored under '" << Escaped(key)
+            << "' cannot be opened (damaged, or sealed under another key); the game reads "
+               "its default\n";
+        if (status != kOk) status = kNothingOpens;
+    }
     return status;
 }
 
-int Execute(const Request& request, SqliteSettingsStore& store, std::ostream& out) {
+int Execute(const Request& request, SqliteSettingsStore& store, std::ostream& out,
+            std::ostream& err) {
     switch (request.verb) {
         case Verb::List:
             for (const StoredSetting& setting : store.List()) Print(out, setting);
             return kOk;
         case Verb::Get:
-            return PrintKey(store, request.key, out);
+            return PrintKey(store, request.key, out, err);
         case Verb::Set:
             store.WriteText(request.key, request.kind, request.text);
             return kOk;
@@ -156,7 +167,7 @@ int RunSettingsCommand(const std::vector<std::string>& args, const std::filesyst
     }
     try {
         SqliteSettingsStore store(dataDir);
-        return Execute(*request, store, out);
+        return Execute(*request, store, out, err);
     } catch (const std::exception& error) {
         err << "settings: " << error.what() << '\n';
         return kStoreFailed;

@@ -109,6 +109,17 @@ std::vector<StoredSetting> SqliteSettingsStore::List() {
     return settings;
 }
 
+std::vector<SettingKind> SqliteSettingsStore::UnopenableKinds(std::string_view key) const {
+    std::vector<SettingKind> kinds;
+    auto found = cache_.find(key);
+    if (found == cache_.end()) return kinds;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const Slot& slot = found->second[kind];
+        if (slot.stored && !slot.text) kinds.push_back(static_cast<SettingKind>(kind));
+    }
+    return kinds;
+}
+
 void SqliteSettingsStore::WriteText(std::string_view key, SettingKind kind, std::string_view text) {
     Trace::Emit("setting", {{"key", std::string(key)},
                             {"kind", std::string(SettingKindName(kind))},

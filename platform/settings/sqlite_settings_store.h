@@ -40,6 +40,9 @@ public:
     void DeleteAll() override;
 
     std::vector<StoredSetting> List() override;
+    // The kinds stored under the key whose value cannot be opened (damaged, or sealed under
+    // another key): they make the key present, yet read as the default.
+    std::vector<SettingKind> UnopenableKinds(std::string_view key) const;
 
     // The one write path: stores the text as given. The typed setters format their value and
     // call this; tests use it to plant texts that do not parse.

@@ -88,13 +88,32 @@ TEST_F(CommandLineTest, NothingGivenLeavesTheDefaults) {
 }
 
 TEST_F(CommandLineTest, SettingsWordsAndDataGoToTheSettingsCommand) {
-    for (const auto& words : std::vector<std::vector<std::string>>{
-             {"settings", "set", "Score", "int", "-5", "--data", "/tmp/d"},
-             {"settings", "--data", "/tmp/d", "set", "Score", "int", "-5"},
-             {"--data", "/tmp/d", "settings", "set", "Score", "int", "-5"}}) {
-        const CommandLine command = Parse(words);
+    const std::vector<std::string> negative = {"set", "Score", "int", "-5"};
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> settingsArgs;
+    } cases[] = {
+        {{"settings", "set", "Score", "int", "-5", "--data", "/tmp/d"}, negative},
+        {{"settings", "--data", "/tmp/d", "set", "Score", "int", "-5"}, negative},
+        {{"--data", "/tmp/d", "settings", "set", "Score", "int", "-5"}, negative},
+        {{"settings", "--data=/tmp/d", "set", "Score", "int", "-5"}, negative},
+        // Values that look like options are still values.
+        {{"settings", "--data", "/tmp/d", "set", "Name", "string", "-abc"},
+         {"set", "Name", "string", "-abc"}},
+        {{"settings", "set", "Fall", "float", "-inf", "--data", "/tmp/d"},
+         {"set", "Fall", "float", "-inf"}},
+        {{"settings", "--data", "/tmp/d", "set", "Name", "string", "--help"},
+         {"set", "Name", "string", "--help"}},
+        // After "--" even "--data" is a word.
+        {{"settings", "--data", "/tmp/d", "--", "set", "Name", "string", "--data"},
+         {"set", "Name", "string", "--data"}},
+        {{"settings", "--data", "/tmp/d", "set", "Name", "string", "--", "-x"},
+         {"set", "Name", "string", "-x"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine command = Parse(c.words);
         EXPECT_EQ(command.mode, CommandLine::Mode::Settings);
-        EXPECT_EQ(command.settingsArgs, (std::vector<std::string>{"set", "Score", "int", "-5"}));
+        EXPECT_EQ(command.settingsArgs, c.settingsArgs);
         EXPECT_EQ(command.run.dataDir, "/tmp/d");
     }
 }
@@ -102,6 +121,14 @@ TEST_F(CommandLineTest, SettingsWordsAndDataGoToTheSettingsCommand) {
 TEST_F(CommandLineTest, HelpIsPrintedAndEndsTheRun) {
     EXPECT_EQ(Parse({"--help"}).mode, CommandLine::Mode::Done);
     EXPECT_NE(help.str().find("--scene-file"), std::string::npos);
+    EXPECT_EQ(Parse({"settings", "--help"}).mode, CommandLine::Mode::Done);
+}
+
+TEST_F(CommandLineTest, ASceneNamedSettingsIsNoSettingsCommand) {
+    const CommandLine command = Parse({"--scene", "settings", "--headless"});
+    EXPECT_EQ(command.mode, CommandLine::Mode::Run);
+    EXPECT_EQ(command.run.sceneName, "settings");
+    EXPECT_TRUE(command.run.headless);
 }
 
 struct BadArguments {
@@ -127,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
         BadArguments{{"--clock", "2026-02-30T10:00"},
                      "--clock: '2026-02-30T10:00' is not a local time like 2026-12-22T20:55:00"},
-        BadArguments{{"--bogus"}, "The following argument was not expected: --bogus"}));
+        BadArguments{{"--bogus"}, "The following argument was not expected: --bogus"},
+        BadArguments{{"settings", "list", "--data"}, "--data needs a folder"}));
 
 struct DataCase {
     std::map<std::string, std::string> environment;

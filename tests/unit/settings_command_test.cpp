@@ -1,6 +1,7 @@
 #include "app/settings_command.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/settings_store.h"
 
 namespace deflect {
 namespace {
@@ -119,6 +122,47 @@ TEST_F(SettingsCommandTest, SessionOfGoodCommands) {
         EXPECT_EQ(outcome.out, step.out);
         EXPECT_EQ(outcome.err, "");
     }
+}
+
+// Flips one bit in the middle of every stored value of the kind, in place, as a damaged disk
+// might.
+void TamperValues(const fs::path& database, SettingKind kind) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE settings SET value = flipped(value) WHERE kind = " +
+                            std::to_string(static_cast<int>(kind));
+    const auto flipped = [](sqlite3_context* context, int, sqlite3_value** args) {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(args[0]));
+        std::string value(bytes, bytes + sqlite3_value_bytes(args[0]));
+        value[value.size() / 2] ^= 1;
+        sqlite3_result_blob(context, value.data(), static_cast<int>(value.size()),
+                            SQLITE_TRANSIENT);
+    };
+    sqlite3_create_function(db, "flipped", 1, SQLITE_UTF8, nullptr, flipped, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_GT(sqlite3_changes(db), 0);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsCommandTest, GetNamesAValueThatCannotBeOpened) {
+    ASSERT_EQ(Run({"set", "lives", "int", "3"}).status, 0);
+    ASSERT_EQ(Run({"set", "lives", "string", "three"}).status, 0);
+    const fs::path database = dataDir_ / "settings.sqlite3";
+    TamperValues(database, SettingKind::Int);
+
+    Outcome outcome = Run({"get", "lives"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "lives\tstring\tthree\n");
+    EXPECT_TRUE(IsOneMessageLine(outcome.err)) << outcome.err;
+    EXPECT_NE(outcome.err.find("the int stored under 'lives' cannot be opened"), std::string::npos)
+        << outcome.err;
+
+    TamperValues(database, SettingKind::String);
+    outcome = Run({"get", "lives"});
+    EXPECT_EQ(outcome.status, 4);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("the string stored under 'lives'"), std::string::npos);
+    EXPECT_EQ(Run({"get", "nothing"}).status, 1);
 }
 
 TEST_F(SettingsCommandTest, StoreThatCannotOpenExitsThree) {
