@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/settings/setting_text.h"
 #include "platform/settings/sqlite_settings_store.h"
 
@@ -165,10 +166,20 @@ int RunSettingsCommand(const std::vector<std::string>& args, const std::filesyst
         err << "settings: " << problem << '\n';
         return kBadArguments;
     }
+    // What the store logs (a damaged file set aside, a write that did not reach the disk) is
+    // the user's to know.
+    const std::size_t logged = Log::Lines().size();
+    const auto reportLog = [&] {
+        for (std::size_t i = logged; i < Log::Lines().size(); ++i) err << Log::Lines()[i] << '\n';
+    };
     try {
         SqliteSettingsStore store(dataDir);
-        return Execute(*request, store, out, err);
+        int status = Execute(*request, store, out, err);
+        reportLog();
+        if (store.FailedSaves() > 0) status = kStoreFailed;
+        return status;
     } catch (const std::exception& error) {
+        reportLog();
         err << "settings: " << error.what() << '\n';
         return kStoreFailed;
     }

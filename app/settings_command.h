@@ -10,8 +10,9 @@ namespace deflect {
 
 // args are the words after `settings`: list | get KEY | set KEY KIND VALUE | delete KEY |
 // delete-all. Returns 0 on success, 1 when `get` finds nothing, 2 for bad arguments (the store
-// is then not touched), 3 when the store cannot be opened and 4 when `get` finds values that
-// cannot be opened and none that can. docs/settings.md has the details.
+// is then not touched), 3 when the store cannot be opened or a change cannot be saved and 4 when
+// `get` finds values that cannot be opened and none that can. What the store logs goes to err.
+// docs/settings.md has the details.
 int RunSettingsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
                        std::ostream& out, std::ostream& err);
 

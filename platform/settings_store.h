@@ -48,6 +48,13 @@ public:
 
     // Every stored value that can be decrypted, ordered by key then kind.
     virtual std::vector<StoredSetting> List() = 0;
+
+    // The writes of one event (a clear, a death, a reward) reach the disk together or not at
+    // all: from Begin to the outermost End they are held, and End stores them in one go, or
+    // drops them when `keep` is false (the event was cut short). Reads see every write at once.
+    // Nested pairs join the outer one. SettingsTransaction pairs them.
+    virtual void BeginTransaction() = 0;
+    virtual void EndTransaction(bool keep) = 0;
 };
 
 }  // namespace deflect

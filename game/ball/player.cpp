@@ -22,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/graphics/sprite.h"
 #include "platform/settings_store.h"
+#include "platform/settings_transaction.h"
 #include "platform/trace.h"
 #include "platform/ui/image.h"
 
@@ -219,10 +220,14 @@ void Player::ClearLevel(GameObject& item) {
     // Out of play, the countdown freezes at the time left that the records read below.
     isGravityExistent = false;
     if (uiManagerScriptReference) uiManagerScriptReference->WhenLevelClear();
-    SavePlayData();
-    SavePlayLogs();
+    {
+        // The record, the log and the counts of one clear are stored together or not at all.
+        SettingsTransaction transaction(engine().settings());
+        SavePlayData();
+        SavePlayLogs();
+        CountClear();
+    }
     speedVector = {0, 0, 0};
-    CountClear();
     item.SetActive(false);
     Trace::Emit("clear", {{"scene", engine().ActiveScene().name},
                           {"timeLeft", timeLimitReference ? timeLimitReference->timelimit : 0}});
@@ -247,9 +252,14 @@ void Player::KillPlayer() {
     const std::string& scene = engine().ActiveScene().name;
     if (scene != kSurvivalScene)
         StartSequence(SendToSpreadSheet(std::string(LevelNumberText(scene)), 7));
-    engine().settings().SetBool(keys::kWhetherUserPlayedMoreThanOnce, true);
-    ReleaseMemory();
-    if (scene == kSurvivalScene) EndSurvivalRun();
+    {
+        // What a death stores (played once, and a survival run's counter and best score) goes
+        // together.
+        SettingsTransaction transaction(engine().settings());
+        engine().settings().SetBool(keys::kWhetherUserPlayedMoreThanOnce, true);
+        ReleaseMemory();
+        if (scene == kSurvivalScene) EndSurvivalRun();
+    }
     Trace::Emit("death", {{"scene", scene}});
     if (uiManagerScriptReference) {
         UIManager& ui = *uiManagerScriptReference;

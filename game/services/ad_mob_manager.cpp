@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "platform/settings_transaction.h"
 #include "platform/ui/text.h"
 
 namespace deflect {
@@ -64,9 +65,12 @@ void AdMobManager::OnFirstFrame() {
         LoadRewardAd();
     }
     SettingsStore& settings = engine().settings();
-    if (!settings.HasKey(keys::kWhetherUserPlayedMoreThanOnce))
-        settings.SetFloat(keys::kInterstitialAdCount, 0);
-    settings.SetFloat(keys::kTermOfInterstitialAd, termOfInterstitialAd);
+    {
+        SettingsTransaction pacing(settings);
+        if (!settings.HasKey(keys::kWhetherUserPlayedMoreThanOnce))
+            settings.SetFloat(keys::kInterstitialAdCount, 0);
+        settings.SetFloat(keys::kTermOfInterstitialAd, termOfInterstitialAd);
+    }
     std::string firstScene = std::exchange(engine().app().firstSceneOverride, std::string());
     engine().LoadScene(firstScene.empty() ? std::string(kTitleScreenScene) : firstScene);
 }
@@ -139,14 +143,18 @@ void AdMobManager::HandleFrontAdClosed() {
 }
 
 void AdMobManager::HandleUserEarnedReward() {
-    StartRewardAdCooldown(engine(), kRewardCooldownSeconds);
     const std::string& scene = engine().ActiveScene().name;
     const std::optional<int> level = LevelNumber(scene);
+    {
+        // The cooldown and the skip are paid for by one ad: both are stored, or neither.
+        SettingsTransaction transaction(engine().settings());
+        StartRewardAdCooldown(engine(), kRewardCooldownSeconds);
+        if (level) RecordSkippedLevel(engine().settings(), *level);
+    }
     if (!level) {
         Log::Write(fmt::format("reward earned in {}, which is no level: nothing skipped", scene));
         return;
     }
-    RecordSkippedLevel(engine().settings(), *level);
     if (*level < theNumberOfStages) engine().LoadScene(fmt::format("Level_{}", *level + 1));
 }
 

@@ -1,24 +1,32 @@
 #include "platform/settings/key_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "platform/shared/place_file.h"
+
 namespace deflect {
 namespace {
+
+namespace fs = std::filesystem;
 
 static_assert(kSecretKeySize == crypto_secretbox_KEYBYTES);
 static_assert(kSecretKeySize == crypto_kdf_KEYBYTES);
 
-[[noreturn]] void Fail(const std::filesystem::path& file, std::string_view what) {
+constexpr std::string_view kTemporaryMark = ".new-";
+
+[[noreturn]] void Fail(const fs::path& file, std::string_view what) {
     throw std::runtime_error(
         fmt::format("settings key file {}: {}: {}", file.string(), what, std::strerror(errno)));
 }
@@ -48,39 +56,70 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-// O_EXCL with 0600 means the key is never visible to anyone else, not even for a moment, and a
-// key made by a concurrent first run is never replaced. Returns false when the file already exists.
-bool CreateKeyFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0) {
-        if (errno == EEXIST) return false;
-        Fail(file, "cannot create");
-    }
-    SecretKey key;
-    randombytes_buf(key.data(), key.size());
-    bool saved = WriteAll(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0;
-    sodium_memzero(key.data(), key.size());
-    if (!saved) {
-        int error = errno;
-        ::unlink(file.c_str());  // a short key file would be refused on every later run
-        errno = error;
-        Fail(file, "cannot write");
-    }
-    return true;
+// Named after the process making it, so a name left by a process that died is known as stale.
+fs::path TemporaryFile(const fs::path& file, pid_t pid) {
+    return fs::path(fmt::format("{}{}{}", file.string(), kTemporaryMark, pid));
 }
 
-SecretKey ReadKeyFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) Fail(file, "cannot open");
+// The key is written to a file of its own, made durable, and only then given its name, so a
+// crash at any moment leaves either no key file or a whole one. O_EXCL with 0600 keeps the key
+// from ever being readable by others, not even for a moment.
+void CreateKeyFile(const fs::path& file) {
+    const fs::path temporary = TemporaryFile(file, ::getpid());
+    ::unlink(temporary.c_str());  // only a dead process with this process's number left one
+    {
+        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0) Fail(temporary, "cannot create");
+        SecretKey key;
+        randombytes_buf(key.data(), key.size());
+        const bool saved = WriteAll(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0;
+        sodium_memzero(key.data(), key.size());
+        if (!saved) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            errno = error;
+            Fail(temporary, "cannot write");
+        }
+    }
+    // A concurrent first run may have placed its key first; then that one is kept.
+    if (!PlaceWithoutReplacing(temporary, file)) ::unlink(temporary.c_str());
+    SyncFolder(file.parent_path());
+}
+
+// Keys half made by processes that died before placing them.
+void RemoveStaleTemporaryFiles(const fs::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTemporaryMark);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove(entry.path(), error);
+    }
+}
+
+// Throws when the name is taken by something that is no file.
+bool KeyFileExists(const fs::path& file) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) Fail(file, "cannot stat");
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return false;
+        Fail(file, "cannot stat");
+    }
     if (!S_ISREG(info.st_mode)) {
         throw std::runtime_error(
             fmt::format("settings key file {} is not a regular file", file.string()));
     }
+    return true;
+}
+
+SecretKey ReadKeyFile(const fs::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) Fail(file, "cannot open");
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) Fail(file, "cannot stat");
     if (info.st_size != static_cast<off_t>(kSecretKeySize)) {
-        throw std::runtime_error(fmt::format("settings key file {} has {} bytes; expected {}",
-                                             file.string(), info.st_size, kSecretKeySize));
+        throw KeyFileSizeError(fmt::format("settings key file {} has {} bytes; expected {}",
+                                           file.string(), info.st_size, kSecretKeySize));
     }
     SecretKey key;
     std::size_t got = 0;
@@ -95,10 +134,12 @@ SecretKey ReadKeyFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-SecretKey LoadOrCreateKeyFile(const std::filesystem::path& file) {
+SecretKey LoadOrCreateKeyFile(const fs::path& file) {
     if (sodium_init() < 0) throw std::runtime_error("settings: libsodium failed to initialise");
-    CreateKeyFile(file);
-    return ReadKeyFile(file);
+    if (!KeyFileExists(file)) CreateKeyFile(file);
+    SecretKey key = ReadKeyFile(file);
+    RemoveStaleTemporaryFiles(file);
+    return key;
 }
 
 }  // namespace deflect

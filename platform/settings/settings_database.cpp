@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -36,6 +38,31 @@ void BindBytes(sqlite3_stmt* statement, int parameter, const Bytes& bytes) {
                       SQLITE_STATIC);
 }
 
+bool IsDamage(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Without a journal beside it the file is read as it lies, so SQLite leaves no new files
+// beside a file that is only being salvaged.
+std::string SalvageUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    if (!std::filesystem::exists(file.string() + "-wal")) uri += "?immutable=1";
+    return uri;
+}
+
+sqlite3_stmt* PrepareOrNull(sqlite3* connection, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+    return statement;
+}
+
 }  // namespace
 
 void SettingsDatabase::ConnectionCloser::operator()(sqlite3* connection) const {
@@ -56,9 +83,11 @@ SettingsDatabase::SettingsDatabase(std::filesystem::path file) : file_(std::move
     // WAL with NORMAL sync: a write costs no fsync, and a crash loses at most the last writes.
     Exec("PRAGMA journal_mode = WAL", "set the journal mode");
     Exec("PRAGMA synchronous = NORMAL", "set the sync mode");
-    CheckFormatVersion();
+    CheckPages();
+    // Neither writes to a file that has its table and version already, so a file that turns
+    // out to be unreadable is set aside exactly as it was found.
     Exec(kCreateTable, "create the settings table");
-    Exec(kSetFormatVersion, "record the format version");
+    if (CheckFormatVersion() == 0) Exec(kSetFormatVersion, "record the format version");
     selectAll_ = Prepare("SELECT key_hash, kind, name, value FROM settings");
     put_ = Prepare(
         "INSERT OR REPLACE INTO settings (key_hash, kind, name, value) VALUES (?1, ?2, ?3, ?4)");
@@ -78,30 +107,63 @@ std::vector<SettingRow> SettingsDatabase::ReadAll() {
     }
     std::string reason = result == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.get());
     sqlite3_reset(statement);
-    if (result != SQLITE_DONE) Fail("read", reason);
+    if (result != SQLITE_DONE) Fail("read", result, reason);
     return rows;
 }
 
-void SettingsDatabase::Put(const SettingRow& row) {
-    sqlite3_stmt* statement = put_.get();
-    BindBytes(statement, 1, row.keyHash);
-    sqlite3_bind_int(statement, 2, row.kind);
-    BindBytes(statement, 3, row.name);
-    BindBytes(statement, 4, row.value);
-    Run(statement, "write");
+void SettingsDatabase::Apply(const std::vector<SettingChange>& changes) {
+    if (changes.size() == 1) {
+        Change(changes.front());  // a single statement is a transaction of its own
+        return;
+    }
+    Exec("BEGIN IMMEDIATE", "begin a transaction");
+    try {
+        for (const SettingChange& change : changes) Change(change);
+        Exec("COMMIT", "commit");
+    } catch (const std::runtime_error&) {
+        sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
-void SettingsDatabase::DeleteKey(const Bytes& keyHash) {
-    BindBytes(deleteKey_.get(), 1, keyHash);
-    Run(deleteKey_.get(), "delete");
+void SettingsDatabase::Change(const SettingChange& change) {
+    switch (change.kind) {
+        case SettingChange::Kind::Put: {
+            sqlite3_stmt* statement = put_.get();
+            BindBytes(statement, 1, change.row.keyHash);
+            sqlite3_bind_int(statement, 2, change.row.kind);
+            BindBytes(statement, 3, change.row.name);
+            BindBytes(statement, 4, change.row.value);
+            Run(statement, "write");
+            return;
+        }
+        case SettingChange::Kind::DeleteKey:
+            BindBytes(deleteKey_.get(), 1, change.row.keyHash);
+            Run(deleteKey_.get(), "delete");
+            return;
+        case SettingChange::Kind::DeleteAll:
+            Run(deleteAll_.get(), "delete all");
+            return;
+    }
 }
 
-void SettingsDatabase::DeleteAll() {
-    Run(deleteAll_.get(), "delete all");
+// A page that does not read back is found now, while the store can still set the file aside,
+// rather than at some later write.
+void SettingsDatabase::CheckPages() {
+    Statement query = Prepare("PRAGMA quick_check");
+    const int result = sqlite3_step(query.get());
+    if (result != SQLITE_ROW) Fail("check the file");
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+    std::string text = verdict ? verdict : "";
+    if (text == "ok") return;
+    // SQLite's verdict spans lines; the log keeps one line per event.
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    Fail("check the file", SQLITE_CORRUPT, text);
 }
 
 // A file from a later format could be misread; refuse it rather than guess.
-void SettingsDatabase::CheckFormatVersion() {
+int SettingsDatabase::CheckFormatVersion() {
     Statement query = Prepare("PRAGMA user_version");
     int result = sqlite3_step(query.get());
     if (result != SQLITE_ROW) Fail("read the format version");
@@ -112,6 +174,7 @@ void SettingsDatabase::CheckFormatVersion() {
                         "build reads version {}",
                         file_.string(), version, kFormatVersion));
     }
+    return version;
 }
 
 void SettingsDatabase::Exec(const char* sql, const char* what) {
@@ -132,16 +195,44 @@ void SettingsDatabase::Run(sqlite3_stmt* statement, const char* what) {
     std::string reason = result == SQLITE_DONE ? "" : sqlite3_errmsg(connection_.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (result != SQLITE_DONE) Fail(what, reason);
+    if (result != SQLITE_DONE) Fail(what, result, reason);
 }
 
 void SettingsDatabase::Fail(const char* what) const {
-    Fail(what, sqlite3_errmsg(connection_.get()));
+    Fail(what, sqlite3_errcode(connection_.get()), sqlite3_errmsg(connection_.get()));
 }
 
-void SettingsDatabase::Fail(const char* what, std::string_view reason) const {
-    throw std::runtime_error(
-        fmt::format("settings database {}: cannot {}: {}", file_.string(), what, reason));
+void SettingsDatabase::Fail(const char* what, int result, std::string_view reason) const {
+    const std::string message =
+        fmt::format("settings database {}: cannot {}: {}", file_.string(), what, reason);
+    if (IsDamage(result)) throw DamagedDatabaseError(message);
+    throw std::runtime_error(message);
+}
+
+std::vector<SettingRow> SettingsDatabase::Salvage(const std::filesystem::path& file) {
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(SalvageUri(file).c_str(), &opened,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const std::unique_ptr<sqlite3, ConnectionCloser> connection(opened);
+    std::map<std::pair<Bytes, int>, SettingRow> found;
+    if (result != SQLITE_OK) return {};
+    // A row that does not read stops a scan; scanning from both ends keeps the rows on either
+    // side of it.
+    for (const char* order : {"ASC", "DESC"}) {
+        const std::string sql = fmt::format(
+            "SELECT key_hash, kind, name, value FROM settings ORDER BY key_hash {0}, kind {0}",
+            order);
+        const Statement scan(PrepareOrNull(connection.get(), sql.c_str()));
+        if (!scan) break;
+        while (sqlite3_step(scan.get()) == SQLITE_ROW) {
+            SettingRow row{ColumnBytes(scan.get(), 0), sqlite3_column_int(scan.get(), 1),
+                           ColumnBytes(scan.get(), 2), ColumnBytes(scan.get(), 3)};
+            if (!found.emplace(std::pair(row.keyHash, row.kind), row).second) break;
+        }
+    }
+    std::vector<SettingRow> rows;
+    for (auto& [identity, row] : found) rows.push_back(std::move(row));
+    return rows;
 }
 
 }  // namespace deflect

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -20,22 +21,37 @@ struct SettingRow {
     Bytes value;
 };
 
+// One change to the table. DeleteKey uses the row's key hash only, DeleteAll nothing of it.
+struct SettingChange {
+    enum class Kind { Put, DeleteKey, DeleteAll } kind;
+    SettingRow row;
+};
+
+// SQLite found the file is not a database, or a damaged one. Unlike a locked or unreachable
+// file, such a file will not get better by trying again.
+class DamagedDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SettingsDatabase {
 public:
-    // Opens or creates the file. Every method throws std::runtime_error naming the file when
-    // SQLite fails.
+    // Opens or creates the file and checks its pages. Every method throws DamagedDatabaseError
+    // when the file is damaged, std::runtime_error naming the file when SQLite fails otherwise.
     explicit SettingsDatabase(std::filesystem::path file);
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     std::vector<SettingRow> ReadAll();
-    // Inserts or replaces the row with the same key hash and kind.
-    void Put(const SettingRow& row);
-    void DeleteKey(const Bytes& keyHash);
-    void DeleteAll();
+    // Makes every change, in order, or none of them: one SQL transaction.
+    void Apply(const std::vector<SettingChange>& changes);
 
     const std::filesystem::path& File() const { return file_; }
+
+    // The rows that can still be read from a damaged file, each on its own, so one bad page
+    // loses only the rows on it. Opens the file read-only and never throws.
+    static std::vector<SettingRow> Salvage(const std::filesystem::path& file);
 
 private:
     struct ConnectionCloser {
@@ -46,12 +62,14 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    void CheckFormatVersion();
+    void CheckPages();
+    int CheckFormatVersion();  // the version found; throws for a newer one
+    void Change(const SettingChange& change);
     void Exec(const char* sql, const char* what);
     Statement Prepare(const char* sql);
     void Run(sqlite3_stmt* statement, const char* what);
     [[noreturn]] void Fail(const char* what) const;
-    [[noreturn]] void Fail(const char* what, std::string_view reason) const;
+    [[noreturn]] void Fail(const char* what, int result, std::string_view reason) const;
 
     std::filesystem::path file_;
     std::unique_ptr<sqlite3, ConnectionCloser> connection_;

@@ -3,12 +3,14 @@
 #include <sodium.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/log.h"
 #include "platform/settings/key_file.h"
 #include "platform/settings/setting_text.h"
+#include "platform/shared/set_aside.h"
 #include "platform/trace.h"
 
 namespace deflect {
@@ -26,12 +28,24 @@ const std::filesystem::path& ReadyFolder(const std::filesystem::path& folder) {
     return folder;
 }
 
+// No key can be taken from a key file of the wrong size. It is set aside rather than replaced
+// in place, in case it is the only copy of something.
+SecretKey LoadKey(const std::filesystem::path& file) {
+    try {
+        return LoadOrCreateKeyFile(file);
+    } catch (const KeyFileSizeError& error) {
+        const std::filesystem::path aside = SetAside(file, SetAsideStamp());
+        Log::Write(fmt::format("settings: {}; moved it to {} and made a new key", error.what(),
+                               aside.string()));
+        return LoadOrCreateKeyFile(file);
+    }
+}
+
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& folder)
-    : cipher_(LoadOrCreateKeyFile(ReadyFolder(folder) / kKeyFileName)),
-      database_(folder / kDatabaseFileName) {
-    Load();
+    : cipher_(LoadKey(ReadyFolder(folder) / kKeyFileName)) {
+    OpenDatabase(folder / kDatabaseFileName);
 }
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -76,23 +90,15 @@ bool SqliteSettingsStore::HasKey(std::string_view key) {
     return false;
 }
 
-// A failed disk write is logged, not thrown: the game carries on with the change for this run.
 void SqliteSettingsStore::DeleteKey(std::string_view key) {
-    try {
-        database_.DeleteKey(cipher_.KeyHash(key));
-    } catch (const std::runtime_error& error) {
-        Log::Write(fmt::format("settings: could not delete '{}': {}", key, error.what()));
-    }
+    Store({SettingChange::Kind::DeleteKey, SettingRow{cipher_.KeyHash(key), 0, {}, {}}},
+          fmt::format("the deletion of '{}'", key));
     auto found = cache_.find(key);
     if (found != cache_.end()) cache_.erase(found);
 }
 
 void SqliteSettingsStore::DeleteAll() {
-    try {
-        database_.DeleteAll();
-    } catch (const std::runtime_error& error) {
-        Log::Write(fmt::format("settings: could not delete all: {}", error.what()));
-    }
+    Store({SettingChange::Kind::DeleteAll, {}}, "the deletion of everything");
     cache_.clear();
 }
 
@@ -124,39 +130,108 @@ void SqliteSettingsStore::WriteText(std::string_view key, SettingKind kind, std:
     Trace::Emit("setting", {{"key", std::string(key)},
                             {"kind", std::string(SettingKindName(kind))},
                             {"value", IsSecretSettingKey(key) ? "(secret)" : std::string(text)}});
-    SettingRow row{cipher_.KeyHash(key), static_cast<int>(kind), cipher_.SealName(key),
-                   cipher_.SealValue(key, kind, text)};
-    try {
-        database_.Put(row);
-    } catch (const std::runtime_error& error) {
-        Log::Write(fmt::format("settings: could not save {} '{}': {}", SettingKindName(kind), key,
-                               error.what()));
-    }
+    Store({SettingChange::Kind::Put,
+           SettingRow{cipher_.KeyHash(key), static_cast<int>(kind), cipher_.SealName(key),
+                      cipher_.SealValue(key, kind, text)}},
+          fmt::format("{} '{}'", SettingKindName(kind), key));
     auto found = cache_.find(key);
     if (found == cache_.end()) found = cache_.emplace(std::string(key), Slots{}).first;
     found->second[Index(kind)] = Slot{true, std::string(text), false};
 }
 
+void SqliteSettingsStore::BeginTransaction() {
+    ++transactionDepth_;
+}
+
+void SqliteSettingsStore::EndTransaction(bool keep) {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0) return;
+    std::vector<SettingChange> changes = std::exchange(held_, {});
+    if (keep) Flush(changes, fmt::format("the {} change(s) of one event", changes.size()));
+}
+
+void SqliteSettingsStore::Store(SettingChange change, std::string_view what) {
+    if (transactionDepth_ > 0) {
+        held_.push_back(std::move(change));
+        return;
+    }
+    Flush({std::move(change)}, what);
+}
+
+// A failed disk write is logged, not thrown: the game carries on with the change for this run.
+void SqliteSettingsStore::Flush(const std::vector<SettingChange>& changes, std::string_view what) {
+    if (changes.empty()) return;
+    try {
+        database_->Apply(changes);
+    } catch (const std::runtime_error& error) {
+        ++failedSaves_;
+        Log::Write(fmt::format("settings: could not save {}: {}", what, error.what()));
+    }
+}
+
+void SqliteSettingsStore::OpenDatabase(const std::filesystem::path& file) {
+    std::vector<SettingRow> rows;
+    try {
+        database_.emplace(file);
+        rows = database_->ReadAll();
+    } catch (const DamagedDatabaseError& damage) {
+        KeepWhatReads(file, damage.what());
+        return;
+    }
+    const int readable = Load(rows);
+    const int unreadable = static_cast<int>(rows.size()) - readable;
+    if (unreadable == 0) return;
+    if (readable == 0) {
+        // Sealed under a key that is gone: nothing in it can ever be read with this one.
+        const std::filesystem::path aside = SetAsideDatabase(file);
+        Log::Write(
+            fmt::format("settings: none of the {} value(s) in {} opens with the key "
+                        "file beside it; moved it to {} and started afresh",
+                        unreadable, file.string(), aside.string()));
+        return;
+    }
+    Log::Write(
+        fmt::format("settings: {} stored value(s) in {} belong to no readable key and "
+                    "are ignored",
+                    unreadable, file.string()));
+}
+
+void SqliteSettingsStore::KeepWhatReads(const std::filesystem::path& file,
+                                        std::string_view damage) {
+    const std::filesystem::path aside = SetAsideDatabase(file);
+    std::vector<SettingRow> salvaged = SettingsDatabase::Salvage(aside);
+    std::vector<SettingChange> kept;
+    for (SettingRow& row : salvaged) {
+        if (Load({row}) == 1) kept.push_back({SettingChange::Kind::Put, std::move(row)});
+    }
+    Log::Write(
+        fmt::format("settings: {}; moved it to {} and started afresh, keeping the {} "
+                    "value(s) that could still be read",
+                    damage, aside.string(), kept.size()));
+    Flush(kept, "the values read from the damaged file");
+}
+
+std::filesystem::path SqliteSettingsStore::SetAsideDatabase(const std::filesystem::path& file) {
+    database_.reset();
+    const std::filesystem::path aside = SetAside(file, SetAsideStamp());
+    database_.emplace(file);
+    return aside;
+}
+
 // A row is trusted only when its sealed name opens and hashes back to the row's key hash;
 // anything else (another master key, a damaged or edited file) is left on disk untouched.
-void SqliteSettingsStore::Load() {
-    int unreadable = 0;
-    for (const SettingRow& row : database_.ReadAll()) {
+int SqliteSettingsStore::Load(const std::vector<SettingRow>& rows) {
+    int readable = 0;
+    for (const SettingRow& row : rows) {
         std::optional<std::string> name = cipher_.OpenName(row.name);
         if (!name || row.kind < 0 || row.kind >= kKindCount ||
             cipher_.KeyHash(*name) != row.keyHash) {
-            ++unreadable;
             continue;
         }
         SettingKind kind = static_cast<SettingKind>(row.kind);
         cache_[*name][Index(kind)] = Slot{true, cipher_.OpenValue(*name, kind, row.value), false};
+        ++readable;
     }
-    if (unreadable > 0) {
-        Log::Write(
-            fmt::format("settings: {} stored value(s) in {} belong to no readable key and "
-                        "are ignored",
-                        unreadable, database_.File().string()));
-    }
+    return readable;
 }
 
 const std::string* SqliteSettingsStore::StoredText(std::string_view key, SettingKind kind) {

@@ -2,6 +2,8 @@
 // The game's settings store: one SQLite file and one key file in the data folder. Key names are
 // hidden behind a keyed hash and values are sealed, so the database shows neither in the clear.
 // Everything is decrypted once at open; reads come from memory, writes go through to disk.
+// A database that is damaged, or that no value of opens with the key file, is set aside at open
+// (with one log line) and the store starts afresh, keeping what can still be read of it.
 
 #include <array>
 #include <filesystem>
@@ -22,7 +24,8 @@ public:
     static constexpr std::string_view kKeyFileName = "settings.key";
 
     // Creates the folder, key file and database as needed. Throws std::runtime_error naming
-    // the file when the key file or database cannot be used.
+    // the file when the key file or database cannot be used, for a reason that setting it
+    // aside would not mend (no access, a newer format, a locked file).
     explicit SqliteSettingsStore(const std::filesystem::path& folder);
 
     void SetString(std::string_view key, std::string_view value) override;
@@ -44,6 +47,12 @@ public:
     // another key): they make the key present, yet read as the default.
     std::vector<SettingKind> UnopenableKinds(std::string_view key) const;
 
+    // Writes (or transactions) that could not be saved to disk since the store opened.
+    int FailedSaves() const { return failedSaves_; }
+
+    void BeginTransaction() override;
+    void EndTransaction(bool keep) override;
+
     // The one write path: stores the text as given. The typed setters format their value and
     // call this; tests use it to plant texts that do not parse.
     void WriteText(std::string_view key, SettingKind kind, std::string_view text);
@@ -56,15 +65,26 @@ private:
     };
     using Slots = std::array<Slot, 4>;
 
-    void Load();
+    void OpenDatabase(const std::filesystem::path& file);
+    void KeepWhatReads(const std::filesystem::path& file, std::string_view damage);
+    // Closes the database, moves it aside and opens a fresh one in its place.
+    std::filesystem::path SetAsideDatabase(const std::filesystem::path& file);
+    // Fills the cache; returns how many rows belong to a readable key.
+    int Load(const std::vector<SettingRow>& rows);
+    // `what` names the change in the log line written when it cannot be saved.
+    void Store(SettingChange change, std::string_view what);
+    void Flush(const std::vector<SettingChange>& changes, std::string_view what);
     const std::string* StoredText(std::string_view key, SettingKind kind);
     template <typename Value, typename Parse>
     Value ReadParsed(std::string_view key, SettingKind kind, Value fallback, Parse parse);
     void ReportOnce(std::string_view key, SettingKind kind, std::string_view problem);
 
     SettingCipher cipher_;
-    SettingsDatabase database_;
+    std::optional<SettingsDatabase> database_;
     std::map<std::string, Slots, std::less<>> cache_;
+    int transactionDepth_ = 0;
+    std::vector<SettingChange> held_;  // the open transaction's changes, in order
+    int failedSaves_ = 0;
 };
 
 }  // namespace deflect

@@ -11,6 +11,7 @@
 #include "platform/shared/service_calls.h"
 #include "platform/log.h"
 #include "platform/ui/text.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -122,6 +123,17 @@ TEST_F(AdMobManagerTest, ARewardSkipsTheLevel) {
     EXPECT_EQ(Scene(), "Level_8");
     EXPECT_TRUE(Logged("광고 완주 안 함.")) << "the close follows the reward";
     EXPECT_EQ(Ops().back(), "LoadRewarded") << "the next rewarded ad loads at once";
+}
+
+TEST_F(AdMobManagerTest, ARewardWhoseSkipCannotBeStoredStartsNoCooldown) {
+    EnterLevel("Level_7");
+    const std::filesystem::path data = world.Root() / "data";
+    testing::FillDiskAfter(data / SqliteSettingsStore::kDatabaseFileName, 1);
+    WatchRewardedAd("reward");
+    SqliteSettingsStore onDisk(data);
+    EXPECT_FALSE(onDisk.HasKey(keys::kNextAvilabelTimeToShowRewardAD));
+    EXPECT_FALSE(onDisk.HasKey(keys::kSkippedLevels));
+    EXPECT_EQ(Scene(), "Level_8") << "the run goes on with the skip";
 }
 
 TEST_F(AdMobManagerTest, TheLastLevelIsRecordedButLeadsNowhere) {

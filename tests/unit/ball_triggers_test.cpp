@@ -12,6 +12,7 @@
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
 #include "platform/graphics/sprite.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -189,6 +190,41 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountersTest,
                          ::testing::Values(CountsCase{4, 9, 5, 10}, CountsCase{-3, 0, -2, 1},
                                            CountsCase{kLargest - 1, kLargest, kLargest, kLargest},
                                            CountsCase{kLargest, kLargest - 1, kLargest, kLargest}));
+
+// The disk fills up halfway through the writes of one clear or one death: what the event stores
+// is on the disk whole or not at all.
+TEST_F(TriggerTest, WhatAClearOrADeathStoresReachesTheDiskTogether) {
+    const struct {
+        const char* scene;
+        const char* item;
+        const char* tag;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {"Level_1",
+         "ItemClearStage",
+         "ItemClearStage",
+         {keys::kSaveData, keys::kPlayLogs, keys::kTheNumberOfPlayLogs, keys::kTheCountOfClear,
+          keys::kInterstitialAdCount}},
+        {"SurvivalMode_0",
+         "Needle",
+         "NeedleDestroyingBall",
+         {keys::kWhetherUserPlayedMoreThanOnce, keys::kInterstitialAdCount,
+          keys::kBestSurvivalModeScore}},
+    };
+    const std::filesystem::path data = world.Root() / "data";
+    testing::FillDiskAfter(data / SqliteSettingsStore::kDatabaseFileName, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Start(c.scene, json::array({Item(c.item, c.tag, {4, 1})}));
+        countdown().timelimit = 50;
+        Enter(c.item);
+        SqliteSettingsStore onDisk(data);
+        for (const char* key : c.keys) {
+            EXPECT_TRUE(world.settings().HasKey(key)) << key << " is kept for this run";
+            EXPECT_FALSE(onDisk.HasKey(key)) << key;
+        }
+    }
+}
 
 TEST_F(TriggerTest, DestructionHidesTheBallAndShowsTheDeathPanelHalfASecondLater) {
     Start("Level_3", json::array({Item("Needle", "NeedleDestroyingBall", {5, 5})}));

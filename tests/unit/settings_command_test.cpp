@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
+#include "tests/support/settings_files.h"
 
 namespace deflect {
 namespace {
@@ -163,6 +164,34 @@ TEST_F(SettingsCommandTest, GetNamesAValueThatCannotBeOpened) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("the string stored under 'lives'"), std::string::npos);
     EXPECT_EQ(Run({"get", "nothing"}).status, 1);
+}
+
+TEST_F(SettingsCommandTest, ADamagedDatabaseIsReportedSetAsideAndWhatReadsIsListed) {
+    ASSERT_EQ(Run({"set", "lives", "int", "3"}).status, 0);
+    ASSERT_EQ(Run({"set", "long", "string", std::string(20000, 'L')}).status, 0);
+    const fs::path database = dataDir_ / "settings.sqlite3";
+    std::string bytes = testing::ReadBytes(database);
+    bytes.replace(2 * 4096, 4096, std::string(4096, '\xff'));  // a page of the long value
+    testing::WriteBytes(database, bytes);
+
+    Outcome outcome = Run({"list"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "lives\tint\t3\n");
+    EXPECT_TRUE(IsOneMessageLine(outcome.err)) << outcome.err;
+    EXPECT_NE(outcome.err.find("moved it to " + (dataDir_ / "settings-unreadable-").string()),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Run({"list"}).err, "") << "said once";
+}
+
+TEST_F(SettingsCommandTest, AChangeThatDoesNotReachTheDiskExitsThree) {
+    ASSERT_EQ(Run({"set", "lives", "int", "3"}).status, 0);
+    testing::FillDiskAfter(dataDir_ / "settings.sqlite3", 0);
+    Outcome outcome = Run({"set", "lives", "int", "4"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_TRUE(IsOneMessageLine(outcome.err)) << outcome.err;
+    EXPECT_NE(outcome.err.find("database or disk is full"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Run({"get", "lives"}).out, "lives\tint\t3\n");
 }
 
 TEST_F(SettingsCommandTest, StoreThatCannotOpenExitsThree) {

@@ -29,10 +29,6 @@ std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 int CountLogLinesWith(std::string_view needle) {
     int count = 0;
     for (const std::string& line : Log::Lines()) count += line.find(needle) != std::string::npos;
@@ -322,34 +318,6 @@ TEST_F(SettingsStoreTest, KeyFileIsOwnerOnlyAndKeptAcrossRuns) {
     std::string key = ReadFile(KeyFile());
     Open();
     EXPECT_EQ(ReadFile(KeyFile()), key);
-}
-
-TEST_F(SettingsStoreTest, KeyFileOfTheWrongSizeIsRefusedAndLeftAlone) {
-    fs::create_directories(folder_);
-    for (std::size_t size : {std::size_t{0}, kSecretKeySize - 1, kSecretKeySize + 1}) {
-        std::string bytes(size, 'k');
-        WriteFile(KeyFile(), bytes);
-        try {
-            Open();
-            ADD_FAILURE() << "a key file of " << size << " bytes was accepted";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(KeyFile().string()), std::string::npos);
-            EXPECT_NE(std::string(error.what()).find("expected 32"), std::string::npos);
-        }
-        EXPECT_EQ(ReadFile(KeyFile()), bytes);
-    }
-}
-
-TEST_F(SettingsStoreTest, DatabaseThatIsNotSqliteIsRefused) {
-    Open();
-    fs::remove(DatabaseFile());
-    WriteFile(DatabaseFile(), std::string(4096, 'x'));
-    try {
-        Open();
-        ADD_FAILURE() << "a damaged database was accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(DatabaseFile().string()), std::string::npos);
-    }
 }
 
 TEST_F(SettingsStoreTest, EveryWriteIsTraced) {
