@@ -121,3 +121,58 @@ for vision in deuteranopia protanopia; do
   "$colour_vision" "$out/items.png" "$out/items-$vision.png" "$vision"
   echo "wrote docs/screenshots/items-$vision.png"
 done
+
+# --- the front end ----------------------------------------------------------------------------
+
+record="2024|05|01|12|00|00_1:A_2:A_3:B_4:C_5:A_6:F_7:B"
+for level in $(seq 8 30); do record="${record}_${level}:F"; done
+logs=""
+for n in 7 5 4 3 2 2 1; do
+  logs="${logs}[2024. 05. 0${n}. 18 : 0${n} : 09] Level ${n}, Grade A, 1${n} seconds left."$'\n'
+done
+progress=(SaveData=string:"$record" SkippedLevels=string:6 BestSurvivalModeScore=int:12480
+  PlayLogs=string:"$logs" TheNumberOfPlayLogs=int:7)
+cat > "$work/seed.json" <<JSON
+{"leaderboard_global_ranking": [
+  {"name": "Mina", "score": 20210}, {"name": "Joon", "score": 9030}, {"name": "Ari", "score": 7400},
+  {"name": "Sol", "score": 3100, "daysAgo": 2}, {"name": "Haneul", "score": 41000, "daysAgo": 30}]}
+JSON
+printf '[services]\nleaderboard_seed = "%s"\n' "$work/seed.json" > "$work/seeded.toml"
+android=(--platform android --config "$work/seeded.toml")
+
+shot title 2 ""
+shot title-quit 0.6 "at 0.50 click BtOnOffPanelQuit"
+shot title-rating 0.6 "at 0.50 back"
+shot stage-select 1 "at 0.50 click BtLoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel" \
+  "${progress[@]}" -- --scene StageSelectScene "${android[@]}"
+shot survival-refused 0.6 "at 0.50 click BtEnterSurvivalMode" -- --scene StageSelectScene
+shot entering-level 0.7 "at 0.50 click BtGoTo:Level_1" -- --scene StageSelectScene
+shot leaderboard 0.8 "at 0.50 click BtShowLeaderBoardGlobalRanking" "${progress[@]}" -- \
+  --scene StageSelectScene "${android[@]}"
+shot options 0.5 "" "${progress[@]}" -- --scene Page_Options
+shot play-log 0.6 "at 0.50 click BtOnOffPanelPlayLogsOfGroupOfGame" "${progress[@]}" -- \
+  --scene Page_Options
+shot reset-data 0.6 "at 0.50 click BtOnoffPanelResetDataOfGroupOfData" -- --scene Page_Options
+shot achievements 0.6 "at 0.50 click BtOpenAchievementUI" -- --scene Page_Options --platform android
+shot backup-confirm 0.6 "at 0.50 click BtOpenPanelCautionBeforeBackUp" "${progress[@]}" -- \
+  --scene Page_Options --platform android
+shot restore-confirm 0.6 "at 0.50 click BtOpenPanelCautionBeforeRestore" -- --scene Page_Options \
+  --platform android
+# The busy panel stands until the next frame's answer: the run ends on the frame of the press.
+shot cloud-busy 0.6 "at 0.50 click BtOpenPanelCautionBeforeBackUp
+at 0.60 click BtPlayGameCloudDataSave" "${progress[@]}" -- --scene Page_Options --platform android
+shot backup-done 1 "at 0.50 click BtOpenPanelCautionBeforeBackUp
+at 0.60 click BtPlayGameCloudDataSave" "${progress[@]}" -- --scene Page_Options --platform android
+shot backup-failed 1 "at 0.50 click BtOpenPanelCautionBeforeBackUp
+at 0.60 click BtPlayGameCloudDataSave" -- --scene Page_Options --platform android
+# Backed up, reset, restored: the done panel says what came back over the empty device.
+shot restore-done 3 "at 0.50 click BtOpenPanelCautionBeforeBackUp
+at 0.60 click BtPlayGameCloudDataSave
+at 0.90 click BtClosePanelSavingDataToCloudIsDone
+at 1.00 click BtOnoffPanelResetDataOfGroupOfData
+at 1.10 click BtKillAllSettings
+at 1.60 click BtGoToOptionScene
+at 2.00 click BtOpenPanelCautionBeforeRestore
+at 2.10 click BtPlayGameCloudDataLoad" "${progress[@]}" -- --scene Page_Options --platform android
+shot restore-failed 1 "at 0.50 click BtOpenPanelCautionBeforeRestore
+at 0.60 click BtPlayGameCloudDataLoad" -- --scene Page_Options --platform android

@@ -24,7 +24,7 @@ PAGE_STEP = 740
 
 SKY = [0.08, 0.09, 0.14, 1]
 SHADE = [0, 0, 0, 0.55]
-WINDOW = [0.16, 0.17, 0.22, 0.98]
+WINDOW = [0.16, 0.17, 0.22, 1]
 CARD = [0.27, 0.3, 0.42, 1]
 GROUP = [0.13, 0.14, 0.19, 0.92]
 GOLD = [0.98, 0.84, 0.36, 1]
@@ -63,8 +63,11 @@ def text(name, position, size, caption, font=32, tint=BODY, bold=False, align="c
                 "align": align}], active=active, pivot=pivot)
 
 
-def image(name, position, size, tint, shape="roundedBox", raycast=True, children=(), active=True):
+def image(name, position, size, tint, shape="roundedBox", raycast=True, children=(), active=True,
+          fill=None):
     component = {"type": "Image", "shape": shape, "color": tint}
+    if fill:
+        component.update({"fill": "radial", "fillAmount": fill})
     if not raycast:
         component["raycastTarget"] = False
     return ui(name, position, size, [component], children, active)
@@ -295,7 +298,7 @@ def level_card(level):
         text(f"TextNumber:Level_{level}", [0, 34], [120, 76], str(level), 56, BODY, bold=True),
         # Transparent until the record gives it a grade.
         text(f"TextGrade:Level_{level}", [0, -40], [120, 64], "F", 50, CLEAR, bold=True),
-        text(f"MarkSkipped:Level_{level}", [0, -58], [120, 30], "SKIPPED", 18, DIM, bold=True,
+        text(f"MarkSkipped:Level_{level}", [0, -52], [124, 32], "SKIPPED", 22, ACCENT, bold=True,
              active=False),
     ])
 
@@ -318,8 +321,7 @@ def survival_card():
     return ui("PanelSurvivalMode", [1020, 330], [420, 440], [
         {"type": "Image", "shape": "roundedBox", "color": GROUP}], [
         text("TextSurvivalTitle", [0, 180], [380, 60], "SURVIVAL", 44, GOLD, bold=True),
-        text("TextSurvivalAbout", [0, 138], [380, 34], "Outrun the wall for as long as you can.",
-             21, DIM),
+        text("TextSurvivalAbout", [0, 138], [380, 34], "Outrun the chasing wall.", 26, DIM),
         text("TextBestScoreCaption", [-100, 92], [180, 34], "Best score", 26, DIM),
         text("TextRankCaption", [100, 92], [180, 34], "Today's rank", 26, DIM),
         # The same score twice: a drop shadow under the number.
@@ -348,7 +350,7 @@ def stage_select():
                 "OnOffPanelRejectEnteringSurvivalMode", size=(240, 80))])
     loading = ui("PanelLoadingBasicLevel", [640, 360], [1280, 720], [
         {"type": "Image", "color": [0.05, 0.06, 0.1, 0.8]}, {"type": "Panel"}], [
-        image("LoadingRing", [0, 30], [96, 96], GOLD, shape="ring"),
+        image("LoadingRing", [0, 30], [96, 96], GOLD, shape="ring", fill=0.75),
         text("TextLoading", [0, -60], [600, 60], "Loading...", 36, BODY, bold=True),
     ], active=False)
     fields = {
@@ -373,8 +375,8 @@ def stage_select():
         difficulty_button([1100, 652]),
         text("TextDifficultyCaption", [860, 652], [180, 50], "Difficulty", 28, DIM, align="right"),
         stage_view(),
-        text("TextScrollHint", [410, 82], [740, 36], "Drag the cards sideways for more levels.",
-             22, DIM),
+        text("TextScrollHint", [410, 80], [740, 40], "Drag the cards sideways for more levels.",
+             26, DIM),
         survival_card(),
         quiet_button("BtGoToOptionScene", [1020, 70], "Options", "BtGoToOptionScene",
                      size=(240, 60), font=26),
@@ -453,17 +455,16 @@ def options_page():
     busy = ui("PanelLoadingCloud", [640, 360], [1280, 720], [
         {"type": "Image", "color": SHADE}, {"type": "Panel"}], [
         image("WindowOfPanelLoadingCloud", [0, 0], [560, 260], WINDOW),
-        image("LoadingRingOfPanelLoadingCloud", [0, 30], [84, 84], GOLD, shape="ring"),
+        image("LoadingRingOfPanelLoadingCloud", [0, 30], [84, 84], GOLD, shape="ring", fill=0.75),
         text("TextOfPanelLoadingCloud", [0, -66], [500, 50], "Talking to the cloud...", 32,
              BODY, bold=True),
     ], active=False)
     restored = outcome_panel(
         "PanelLoadingDataFromCloudIsDone", "Restored", "", "ClosePanelLoadingDataToCloudIsDone",
         size=(900, 470),
-        extra=[text("TextRestoreSummary", [0, 20], [820, 230], "", 28, BODY),
-               text("TextUndoHint", [0, -110], [820, 40],
-                    "Not what you expected? Undo restore on the options page puts it back.", 22,
-                    DIM)])
+        extra=[text("TextRestoreSummary", [0, 50], [820, 160], "", 30, BODY, align="left"),
+               text("TextUndoHint", [0, -72], [820, 40],
+                    "Not what you expected? \"Undo restore\" puts it back.", 26, DIM)])
     controls = {
         **difficulty_fields(),
         "panelLoadingCloud": "@PanelLoadingCloud",

@@ -8,7 +8,7 @@
 namespace deflect {
 namespace {
 
-// "12 levels cleared (5 A, 4 B, 3 C)".
+// "12 (5 A, 4 B, 3 C)".
 std::string Cleared(const std::optional<std::string>& record, int32_t stages) {
     int a = 0, b = 0, c = 0;
     for (const std::string& grade : StageSelectGrades(record.value_or(""), stages)) {
@@ -16,9 +16,7 @@ std::string Cleared(const std::optional<std::string>& record, int32_t stages) {
         b += grade == "B";
         c += grade == "C";
     }
-    const int cleared = a + b + c;
-    return fmt::format("{} level{} cleared ({} A, {} B, {} C)", cleared, cleared == 1 ? "" : "s",
-                       a, b, c);
+    return fmt::format("{} ({} A, {} B, {} C)", a + b + c, a, b, c);
 }
 
 std::string Score(const std::optional<int32_t>& score, const Culture& culture) {
@@ -35,16 +33,16 @@ std::string Lines(const std::optional<int32_t>& lines) {
 
 std::string RestoreSummary(const ProgressValues& replaced, const ProgressValues& restored,
                            int32_t stages, const Culture& culture) {
-    std::string text = fmt::format("{}, replacing {}\n", Cleared(restored.saveData, stages),
+    std::string text = fmt::format("Levels cleared: {}, was {}\n",
+                                   Cleared(restored.saveData, stages),
                                    Cleared(replaced.saveData, stages));
-    text += fmt::format("Best score {}, replacing {}\n",
-                        Score(restored.bestSurvivalModeScore, culture),
+    text += fmt::format("Best score: {}, was {}\n", Score(restored.bestSurvivalModeScore, culture),
                         Score(replaced.bestSurvivalModeScore, culture));
     if (restored.theNumberOfPlayLogs)
-        text += fmt::format("Play log of {}, replacing {}", Lines(restored.theNumberOfPlayLogs),
+        text += fmt::format("Play log: {}, was {}", Lines(restored.theNumberOfPlayLogs),
                             Lines(replaced.theNumberOfPlayLogs));
     else
-        text += "Play log still coming";
+        text += "Play log: still coming";
     return text;
 }
 

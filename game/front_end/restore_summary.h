@@ -10,8 +10,8 @@
 
 namespace deflect {
 
-// One line each for the levels cleared with their grades, the best score and the play log;
-// a value not back yet reads as still coming.
+// One line each for the levels cleared with their grades, the best score and the play log's
+// length, each with the value it replaced; a value not back yet reads as still coming.
 std::string RestoreSummary(const ProgressValues& replaced, const ProgressValues& restored,
                            int32_t stages, const Culture& culture);
 

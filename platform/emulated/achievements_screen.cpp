@@ -36,7 +36,7 @@ GameObject& BuildAchievementsScreen(Engine& engine, const std::vector<Achievemen
     for (size_t i = 0; i < tiles.size(); ++i) {
         const auto column = static_cast<float>(i % kColumns);
         const auto row = static_cast<float>(i / kColumns);
-        const Vec2 at{640 + (column - 1.5f) * kGap.x, 565 - row * kGap.y};
+        const Vec2 at{640 + (column - 1.5f) * kGap.x, 540 - row * kGap.y};
         const std::string name = fmt::format("Achievement{}", i + 1);
         GameObject& box = AddOverlayPanel(engine, &card, name, at, kTile,
                                           tiles[i].unlocked ? kUnlocked : kLocked);

@@ -141,9 +141,9 @@ TEST(RestoreUndo, PutsTheReplacedProgressBackByteForByteOnce) {
     EXPECT_EQ(restored["settings"]["BestSurvivalModeScore"], json({{"int", 1200}}));
     EXPECT_EQ(restored["settings"]["SaveData"], json({{"string", older}}));
     EXPECT_EQ(Label(restored, "TextRestoreSummary"),
-              "1 level cleared (0 A, 0 B, 1 C), replacing 3 levels cleared (1 A, 1 B, 1 C)\n"
-              "Best score 1,200, replacing 5,000\n"
-              "Play log of 1 line, replacing 2 lines");
+              "Levels cleared: 1 (0 A, 0 B, 1 C), was 3 (1 A, 1 B, 1 C)\n"
+              "Best score: 1,200, was 5,000\n"
+              "Play log: 1 line, was 2 lines");
     EXPECT_TRUE(Active(restored, "BtUndoRestore"));
     const json undone = run.Read("undone.json");
     EXPECT_EQ(Progress(undone), Progress(better));

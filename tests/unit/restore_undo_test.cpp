@@ -60,15 +60,15 @@ TEST(RestoreSummary, SaysWhatCameBackAndWhatItReplaced) {
     const ProgressValues replaced{"s_1:A_2:A_3:B_4:C", 5000, "a\nb\nc\n", 3};
     ProgressValues restored{"s_1:B_2:F_3:F_4:F", 1200, std::nullopt, std::nullopt};
     EXPECT_EQ(RestoreSummary(replaced, restored, 4, CultureNamed("en-US")),
-              "1 level cleared (0 A, 1 B, 0 C), replacing 4 levels cleared (2 A, 1 B, 1 C)\n"
-              "Best score 1,200, replacing 5,000\n"
-              "Play log still coming");
+              "Levels cleared: 1 (0 A, 1 B, 0 C), was 4 (2 A, 1 B, 1 C)\n"
+              "Best score: 1,200, was 5,000\n"
+              "Play log: still coming");
     restored.playLogs = "a\n";
     restored.theNumberOfPlayLogs = 1;
     EXPECT_EQ(RestoreSummary(ProgressValues{}, restored, 4, CultureNamed("de-DE")),
-              "1 level cleared (0 A, 1 B, 0 C), replacing 0 levels cleared (0 A, 0 B, 0 C)\n"
-              "Best score 1.200, replacing 0\n"
-              "Play log of 1 line, replacing 0 lines");
+              "Levels cleared: 1 (0 A, 1 B, 0 C), was 0 (0 A, 0 B, 0 C)\n"
+              "Best score: 1.200, was 0\n"
+              "Play log: 1 line, was 0 lines");
 }
 
 }  // namespace
