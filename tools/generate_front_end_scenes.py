@@ -36,6 +36,7 @@ ACCENT = [0.98, 0.78, 0.3, 1]
 DANGER = [0.86, 0.36, 0.32, 1]
 CLEAR = [0, 0, 0, 0]
 BALL = [0.98, 0.82, 0.28, 1]
+DEADLY = [0.8, 0.25, 0.3, 1]
 
 
 def color(c, alpha):
@@ -147,10 +148,11 @@ def write(name, objects):
 
 # --- the title's backdrop: the game's own pieces, drifting ---------------------------------
 
-def piece(name, position, shape, size, tint, rotation=0, order=-10):
-    entry = {"name": name, "position": position,
-             "components": [{"type": "Sprite", "shape": shape, "size": size, "color": tint,
-                             "order": order}]}
+def piece(name, position, shape, size, tint, rotation=0, order=-10, label=None, ink=None):
+    sprite = {"type": "Sprite", "shape": shape, "size": size, "color": tint, "order": order}
+    if label:
+        sprite.update({"label": label, "labelColor": ink})
+    entry = {"name": name, "position": position, "components": [sprite]}
     if rotation:
         entry["rotation"] = rotation
     return entry
@@ -174,18 +176,18 @@ def bounce_vignette(prefix, x, y, flip):
 
 
 def magnet_vignette(prefix, x, y, north):
-    tint = [0.61, 0.22, 0.22, 0.3] if north else [0.14, 0.25, 0.6, 0.35]
-    core = [0.85, 0.3, 0.3, 0.9] if north else [0.3, 0.45, 0.95, 0.9]
-    return [piece(f"{prefix}Field", [x, y], "circle", [2.6, 2.6], tint),
-            piece(f"{prefix}Core", [x, y], "circle", [0.5, 0.5], core),
+    field = [0.61, 0.22, 0.22, 0.3] if north else [0.14, 0.25, 0.6, 0.35]
+    core = [0.85, 0.3, 0.3, 1] if north else [0.3, 0.45, 0.9, 1]
+    return [piece(f"{prefix}Field", [x, y], "circle", [2.6, 2.6], field),
+            piece(f"{prefix}Body", [x, y], "circle", [0.62, 0.62], [0.55, 0.55, 0.6, 1]),
+            piece(f"{prefix}Core", [x, y], "circle", [0.48, 0.48], core,
+                  label="N" if north else "S", ink=[1, 1, 1, 1]),
             piece(f"{prefix}Ball", [x + 1.0, y + 0.9], "circle", [0.3, 0.3], BALL)]
 
 
 def needle_vignette(prefix, x, y):
-    spikes = [piece(f"{prefix}Spike{i}", [x - 1.0 + 0.5 * i, y - 0.4], "triangle", [0.5, 0.45],
-                    [0.82, 0.83, 0.88, 0.8]) for i in range(5)]
-    floor = piece(f"{prefix}Floor", [x, y - 0.7], "box", [2.6, 0.16], [0.33, 0.37, 0.5, 0.9])
-    return spikes + [floor, piece(f"{prefix}Ball", [x + 0.3, y + 1.1], "circle", [0.3, 0.3], BALL)]
+    return [piece(f"{prefix}Block", [x, y - 0.4], "spikedBox", [2.4, 0.8], DEADLY),
+            piece(f"{prefix}Ball", [x + 0.3, y + 1.1], "circle", [0.3, 0.3], BALL)]
 
 
 def wheel_vignette(prefix, x, y):
@@ -193,15 +195,18 @@ def wheel_vignette(prefix, x, y):
             piece(f"{prefix}Spoke", [x, y], "box", [1.8, 0.14], [0.55, 0.75, 0.95, 0.7],
                   rotation=30),
             piece(f"{prefix}Spoke2", [x, y], "box", [1.8, 0.14], [0.55, 0.75, 0.95, 0.7],
-                  rotation=120)]
+                  rotation=120),
+            piece(f"{prefix}Bumper", [x + 1.6, y - 0.9], "roundedBox", [0.4, 1.2],
+                  [0.9, 0.45, 0.75, 1])]
 
 
 def items_vignette(prefix, x, y):
-    return [piece(f"{prefix}Time", [x - 0.7, y], "circle", [0.5, 0.5], [0.36, 0.86, 0.56, 0.9]),
-            piece(f"{prefix}TimeRing", [x - 0.7, y], "ring", [0.8, 0.8], [0.45, 0.95, 0.6, 0.5]),
-            piece(f"{prefix}Clear", [x + 0.8, y + 0.3], "circle", [0.6, 0.6], [0.98, 0.78, 0.25, 1]),
-            piece(f"{prefix}ClearRing", [x + 0.8, y + 0.3], "ring", [1.1, 1.1],
-                  [0.98, 0.78, 0.25, 0.5])]
+    goal = [0.35, 0.8, 1]
+    return [piece(f"{prefix}Time", [x - 0.8, y], "circle", [0.44, 0.44], [0.3, 0.85, 0.6, 1],
+                  label="+3", ink=[0.03, 0.18, 0.09, 1]),
+            piece(f"{prefix}GoalGlow", [x + 0.8, y + 0.3], "circle", [1.7, 1.7], goal + [0.1]),
+            piece(f"{prefix}GoalGlow2", [x + 0.8, y + 0.3], "circle", [1.15, 1.15], goal + [0.18]),
+            piece(f"{prefix}Goal", [x + 0.8, y + 0.3], "star", [0.8, 0.8], goal + [1])]
 
 
 def backdrop():
