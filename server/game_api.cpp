@@ -198,7 +198,7 @@ Player GameApi::Authenticate(const httplib::Request& request) {
     std::optional<Player> player;
     if (token.size() <= 64) {
         ConnectionPool::Lease lease = primary_.Acquire();
-        pqxx::read_transaction read(*lease);
+        pqxx::nontransaction read(*lease);
         player = PlayerRecords::FindByToken(read, key_.Hash(token));
     }
     if (!player) throw Refusal(401, "unknown-token", "the token is not one this server gave");
@@ -219,7 +219,8 @@ std::string GameApi::Write(const std::function<void(pqxx::work&)>& work) {
 
 void GameApi::ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) {
     ConnectionPool::Lease lease = primary_.Acquire();
-    pqxx::read_transaction transaction(*lease);
+    // One statement or a few independent ones: no transaction round trips around them.
+    pqxx::nontransaction transaction(*lease);
     read(transaction);
 }
 
@@ -228,7 +229,7 @@ void GameApi::Read(const std::string& after,
     if (replica_) {
         try {
             ConnectionPool::Lease lease = replica_->Acquire();
-            pqxx::read_transaction transaction(*lease);
+            pqxx::nontransaction transaction(*lease);
             const bool caughtUp =
                 after.empty() ||
                 transaction

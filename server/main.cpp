@@ -24,6 +24,7 @@ namespace deflect::server {
 namespace {
 
 constexpr time_t kIdleSeconds = 2;
+constexpr size_t kRequestsPerConnection = 100000;
 
 void Say(const std::string& line) {
     std::fprintf(stdout, "deflect-server: %s\n", line.c_str());
@@ -76,8 +77,13 @@ int Serve(const ServerConfig& config) {
     const int threads = config.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(static_cast<size_t>(config.limits.savedGameBytes));
+    // Answers are small: sent at once, not held back for a delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     // An idle connection holds one of the threads; a stop waits for it this long at most.
     server.set_keep_alive_timeout(kIdleSeconds);
+    // The library's default closes a connection after 5 requests; a proxy's pooled connections
+    // should live on.
+    server.set_keep_alive_max_count(kRequestsPerConnection);
     api.Install(server);
 
     std::thread stopper = StopOnSignal(server);

@@ -85,6 +85,8 @@ CREATE TABLE saved_games (
     PRIMARY KEY (player_id, name)
 );
 )",
+        // 2: ranks are counted inside the prepared statements, whose plans are kept.
+        "DROP FUNCTION scores_above(text, smallint, date, bigint)",
     };
     return steps;
 }

@@ -96,12 +96,23 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
         "  ON CONFLICT (leaderboard, span, period, level, bucket) DO UPDATE SET n = c.n + "
         "excluded.n)"
         " SELECT 1");
-    connection.prepare("own_score",
-                       "SELECT b.player_id::text, p.name, b.score,"
-                       "       scores_above($1, $2, b.period, b.score), b.set_at"
-                       " FROM best_scores b JOIN players p ON p.id = b.player_id"
-                       " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
-                       "   AND b.player_id = $3::uuid");
+    // The number of best scores above the player's: the values above it in its block, the
+    // blocks above it in its group of 65536, and the few scores beyond that group one by one.
+    connection.prepare(
+        "own_score",
+        "SELECT b.player_id::text, p.name, b.score,"
+        " coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
+        "   AND c.period = b.period AND c.level = 0"
+        "   AND c.bucket > b.score AND c.bucket < ((b.score >> 8) + 1) << 8), 0)"
+        " + coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
+        "   AND c.period = b.period AND c.level = 1"
+        "   AND c.bucket > b.score >> 8 AND c.bucket < ((b.score >> 16) + 1) << 8), 0)"
+        " + (SELECT count(*) FROM best_scores a WHERE a.leaderboard = $1 AND a.span = $2"
+        "   AND a.period = b.period AND a.score >= ((b.score >> 16) + 1) << 16),"
+        " b.set_at"
+        " FROM best_scores b JOIN players p ON p.id = b.player_id"
+        " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+        "   AND b.player_id = $3::uuid");
     connection.prepare("top_scores",
                        "SELECT b.player_id::text, p.name, b.score"
                        " FROM best_scores b JOIN players p ON p.id = b.player_id"

@@ -54,7 +54,7 @@ TEST_F(ServerStartTest, AnUnmigratedDatabaseIsRefused) {
     const auto [status, output] =
         Serve("database = \"" + cluster.Connection() + "\"\ntoken_key_file = \"" + Key() + "\"\n");
     EXPECT_EQ(status, 1);
-    EXPECT_THAT(output, HasSubstr("schema is at version 0, this server needs 1"));
+    EXPECT_THAT(output, HasSubstr("schema is at version 0, this server needs "));
 }
 
 TEST_F(ServerStartTest, UnknownKeysStopTheStart) {

@@ -21,14 +21,15 @@ bool RunAsRoot() {
 
 }  // namespace
 
-PostgresCluster::PostgresCluster() {
+PostgresCluster::PostgresCluster(std::string settings) : settings_(std::move(settings)) {
     MakeFolder();
     RunTool("initdb", {"-D", (folder_ / "data").string(), "-U", "admin", "--auth=trust",
                        "--no-sync", "-E", "UTF8", "--locale=C.UTF-8"});
     Start();
 }
 
-PostgresCluster::PostgresCluster(FromBackup, const PostgresCluster& primary) {
+PostgresCluster::PostgresCluster(FromBackup, const PostgresCluster& primary)
+    : settings_(primary.settings_) {
     MakeFolder();
     RunTool("pg_basebackup", {"-h", primary.folder_.string(), "-U", "admin", "-D",
                               (folder_ / "data").string(), "-R", "--checkpoint=fast"});
@@ -68,12 +69,11 @@ void PostgresCluster::RunTool(const std::string& tool, std::vector<std::string> 
 }
 
 void PostgresCluster::Start() {
-    // Unsafe settings a test may take: nothing here outlives the test.
-    RunTool("pg_ctl",
-            {"-D", (folder_ / "data").string(), "-l", (folder_ / "log").string(), "-w", "-o",
-             "-c listen_addresses='' -c unix_socket_directories=" + folder_.string() +
-                 " -c fsync=off -c synchronous_commit=off -c full_page_writes=off",
-             "start"});
+    RunTool(
+        "pg_ctl",
+        {"-D", (folder_ / "data").string(), "-l", (folder_ / "log").string(), "-w", "-o",
+         "-c listen_addresses='' -c unix_socket_directories=" + folder_.string() + " " + settings_,
+         "start"});
     running_ = true;
 }
 

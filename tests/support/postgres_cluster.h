@@ -12,7 +12,12 @@ namespace deflect::testing {
 
 class PostgresCluster {
 public:
-    PostgresCluster();
+    // Settings a test may take: fast, and unsafe, as nothing outlives the test.
+    static constexpr const char* kTestSettings =
+        "-c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+
+    // `settings`: more server options, "-c name=value ...".
+    explicit PostgresCluster(std::string settings = kTestSettings);
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;
@@ -38,6 +43,7 @@ private:
     void RunTool(const std::string& tool, std::vector<std::string> args) const;
 
     std::filesystem::path folder_;
+    std::string settings_;
     bool running_ = false;
 };
 

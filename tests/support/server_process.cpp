@@ -71,7 +71,7 @@ std::string ServerProcess::Log() const {
 void ServerProcess::Start() {
     const std::filesystem::path config = folder_ / "server.toml";
     std::ofstream(config) << "listen = \"127.0.0.1:" << port_ << "\"\n"
-                          << "threads = 8\n"
+                          << "threads = " << options_.threads << "\n"
                           << "database = \"" << options_.database << "\"\n"
                           << "replica = \"" << options_.replica << "\"\n"
                           << "token_key_file = \"" << options_.keyFile.string() << "\"\n"

@@ -21,6 +21,7 @@ public:
         std::string extraConfig;        // more TOML lines
         int port = 0;
         bool migrate = true;  // as the connection's user, before serving
+        int threads = 8;
     };
 
     // Migrates the database first (as the connection's user), then serves.
