@@ -22,6 +22,7 @@
 
 #include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
+#include "tests/support/scripted_run.h"
 
 extern char** environ;
 
@@ -219,6 +220,7 @@ public:
     // Points in window pixels, y down; the window is 1280x720, the reference surface's size.
     void Click(Vec2Px at) const { Mouse(at, {at}); }
     void Drag(Vec2Px from, const std::vector<Vec2Px>& through) const { Mouse(from, through); }
+    void PressEscape() const { Shell(tool_ + " key --window " + window_ + " Escape"); }
     // Where a UI object of the dump sits in the window.
     static Vec2Px OnWindow(const json& dump, const std::string& object) {
         const json& at = DumpedObject(dump, object)["position"];
@@ -432,6 +434,51 @@ TEST(Window, ADeathWithoutPlatesComesOnTheSameFrameInTheWindowAsHeadless) {
     const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));
     EXPECT_EQ(window, headless);
     EXPECT_EQ(window["isPlayerAlive"], false) << window;
+}
+
+// A player's way in, with the mouse: the title's Play button, a drag through the stage select's
+// cards, a click on a level the record opens, and Escape to pause it.
+TEST(Window, FromTheTitleTheMouseReachesALevelThroughTheStageSelect) {
+    ScratchDir dir;
+    const RunResult set = RunDeflect({"settings", "set", "SaveData", "string", "s_1:A_2:B_3:F",
+                                      "--data", (dir / "data").string()});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    WindowedGame game(dir, {}, "platform = \"android\"\n");
+    if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(game.Start(), "");
+    const json title = dir.ReadJson("ready.json");
+    ASSERT_EQ(title["scene"], "TitleScreenScene");
+    game.Click(WindowedGame::OnWindow(title, "BtGoToStageSelectScene"));
+    const auto stages = WaitForEvent(game.Trace(), "scene-loaded", "scene", "StageSelectScene", 10s);
+    ASSERT_TRUE(stages) << "the click on Play did not reach the stage select";
+
+    // Across the cards, 200 pixels to the left; the fling carries on a little after.
+    game.Drag({500, 390}, {{450, 390}, {350, 390}, {300, 390}});
+    const auto scrolled = game.DumpAfter((*stages)["realTime"].get<double>() + 2);
+    ASSERT_TRUE(scrolled);
+    const double view = DumpedObject(*scrolled, "ScrollViewOfLevels")["position"][0];
+    const double content =
+        DumpedObject(*scrolled, "ContentOfScrollViewInLevelSelectScene")["position"][0];
+    EXPECT_LT(content - view, -150) << "the drag scrolled the cards";
+    ASSERT_FALSE(DumpedFields(*scrolled, "ScrollViewOfLevels", "ScrollView")["dragging"]);
+    ASSERT_TRUE(Interactable(*scrolled, "BtGoTo:Level_3"));
+    EXPECT_FALSE(Interactable(*scrolled, "BtGoTo:Level_4"));
+
+    game.Click(WindowedGame::OnWindow(*scrolled, "BtGoTo:Level_3"));
+    const auto level = WaitForEvent(game.Trace(), "scene-loaded", "scene", "Level_3", 10s);
+    ASSERT_TRUE(level) << "the click on the card did not enter Level_3";
+    const auto launch = WaitForEvent(game.Trace(), "launch", "", nullptr, 20s);
+    ASSERT_TRUE(launch) << "no launch";
+    game.PressEscape();
+    const auto paused = game.DumpAfter((*launch)["realTime"].get<double>() + 1);
+    ASSERT_TRUE(paused);
+    EXPECT_EQ((*paused)["scene"], "Level_3");
+    EXPECT_TRUE(PanelShown(*paused, "PanelPause")) << (*paused)["panels"];
+    EXPECT_EQ((*paused)["timeScale"], 0.0);
+
+    const auto [status, log] = game.Stop();
+    ASSERT_TRUE(status) << "the game did not stop";
+    EXPECT_EQ(*status, 0) << log;
 }
 
 }  // namespace
