@@ -120,11 +120,11 @@ void UIManager::DeclareMethods(MethodList& methods) {
 void UIManager::OnCreate() {
     onPanelAskingWatchingRewardAD = false;
     const std::string& scene = engine().ActiveScene().name;
-    // The last level has no next one to skip to.
-    if (Level() == theNumberOfStages && btWantSkipOnDeathPanel)
+    isSurvivalMode = scene == theNameOfSurvivalMode;
+    // The last level has no next one to skip to, and survival is no level to skip.
+    if ((Level() == theNumberOfStages || isSurvivalMode) && btWantSkipOnDeathPanel)
         btWantSkipOnDeathPanel->interactable = false;
     review.RequestWhenDue(*this);
-    isSurvivalMode = scene == theNameOfSurvivalMode;
     ApplyDifficultyTimeScale();
     const int32_t stored = engine().settings().GetInt(keys::kDifficulty);
     if (panelHowToPlay) {

@@ -20,4 +20,10 @@ std::optional<int> LevelNumber(std::string_view sceneName) {
     return number;
 }
 
+std::optional<int> BasicLevelNumber(std::string_view sceneName) {
+    const std::optional<int> number = LevelNumber(sceneName);
+    if (!sceneName.starts_with("Level_") || !number || *number < 1) return std::nullopt;
+    return number;
+}
+
 }  // namespace deflect

@@ -13,4 +13,7 @@ std::string_view LevelNumberText(std::string_view sceneName);
 // That piece as a decimal number; nullopt when it is not one (a scene such as "Prototype1").
 std::optional<int> LevelNumber(std::string_view sceneName);
 
+// The number of a basic level ("Level_12" gives 12); nullopt for survival and every other scene.
+std::optional<int> BasicLevelNumber(std::string_view sceneName);
+
 }  // namespace deflect

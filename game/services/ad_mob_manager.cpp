@@ -144,16 +144,18 @@ void AdMobManager::HandleFrontAdClosed() {
 
 void AdMobManager::HandleUserEarnedReward() {
     const std::string& scene = engine().ActiveScene().name;
-    const std::optional<int> level = LevelNumber(scene);
+    // Only a basic level can be skipped: a reward in survival would record level 0 and lead
+    // to the first level.
+    const std::optional<int> level = BasicLevelNumber(scene);
+    if (!level) {
+        Log::Write(fmt::format("reward earned in {}, which is no level: nothing skipped", scene));
+        return;
+    }
     {
         // The cooldown and the skip are paid for by one ad: both are stored, or neither.
         SettingsTransaction transaction(engine().settings());
         StartRewardAdCooldown(engine(), kRewardCooldownSeconds);
-        if (level) RecordSkippedLevel(engine().settings(), *level);
-    }
-    if (!level) {
-        Log::Write(fmt::format("reward earned in {}, which is no level: nothing skipped", scene));
-        return;
+        RecordSkippedLevel(engine().settings(), *level);
     }
     if (*level < theNumberOfStages) engine().LoadScene(fmt::format("Level_{}", *level + 1));
 }

@@ -51,7 +51,8 @@ protected:
             {{"objects",
               {{{"name", "AdMobManager"}, {"components", {{{"type", "AdMobManager"}}}}}}}});
         world.WriteScene("TitleScreenScene", {{"objects", json::array()}});
-        for (const char* level : {"Level_7", "Level_8", "Level_30", "Prototype1"})
+        for (const char* level :
+             {"Level_1", "Level_7", "Level_8", "Level_30", "Prototype1", "SurvivalMode_0"})
             world.WriteScene(level, NoticeScene());
         world.engine().clock().Fix(At("2026-12-22T20:55:00"), 0);
     }
@@ -143,12 +144,16 @@ TEST_F(AdMobManagerTest, TheLastLevelIsRecordedButLeadsNowhere) {
     EXPECT_EQ(Scene(), "Level_30");
 }
 
-TEST_F(AdMobManagerTest, ARewardOutsideALevelSkipsNothingAndGoesOn) {
-    EnterLevel("Prototype1");
-    WatchRewardedAd("reward");
-    EXPECT_FALSE(world.settings().HasKey(keys::kSkippedLevels));
-    EXPECT_EQ(Scene(), "Prototype1");
-    EXPECT_TRUE(RewardAdCooldownLeft(world.engine()));
+// Survival's number is 0: a reward there once recorded level "0", started the cooldown and led
+// to the first level.
+TEST_F(AdMobManagerTest, ARewardOutsideABasicLevelRecordsNothingAndGoesOn) {
+    for (const char* scene : {"Prototype1", "SurvivalMode_0"}) {
+        EnterLevel(scene);
+        WatchRewardedAd("reward");
+        EXPECT_FALSE(world.settings().HasKey(keys::kSkippedLevels)) << scene;
+        EXPECT_FALSE(world.settings().HasKey(keys::kNextAvilabelTimeToShowRewardAD)) << scene;
+        EXPECT_EQ(Scene(), scene);
+    }
 }
 
 TEST_F(AdMobManagerTest, AFailedLoadShowsTheNoticeAndReplacesTheCooldownWithThirtySeconds) {

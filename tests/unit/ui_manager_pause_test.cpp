@@ -123,11 +123,12 @@ TEST_F(LevelScreenPauseTest, PanelsAreCaptionedWithTheLevelNumber) {
     EXPECT_EQ(world.Get<Text>("TextLevelInfoOnPanelDeath").text, "Level 12");
 }
 
-TEST_F(LevelScreenPauseTest, TheLastLevelCannotBeSkipped) {
-    StartAt(1, "Level_30");
-    EXPECT_FALSE(world.Get<Button>("BtWantSkipOnDeathPanel").interactable);
-    StartAt(1, "Level_29");
-    EXPECT_TRUE(world.Get<Button>("BtWantSkipOnDeathPanel").interactable);
+TEST_F(LevelScreenPauseTest, NeitherTheLastLevelNorSurvivalCanBeSkipped) {
+    for (auto [scene, skippable] : {std::pair{"Level_30", false}, std::pair{"Level_29", true},
+                                    std::pair{"SurvivalMode_0", false}}) {
+        StartAt(1, scene);
+        EXPECT_EQ(world.Get<Button>("BtWantSkipOnDeathPanel").interactable, skippable) << scene;
+    }
 }
 
 TEST_F(LevelScreenPauseTest, TheHowToPlayPanelHoldsTheLevelUntilItIsClosed) {
