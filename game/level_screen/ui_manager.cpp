@@ -128,7 +128,7 @@ void UIManager::OnCreate() {
     ApplyDifficultyTimeScale();
     const int32_t stored = engine().settings().GetInt(keys::kDifficulty);
     if (panelHowToPlay) {
-        engine().time().timeScale = 0;
+        HoldLevel();
         if (tutorialVideo) {
             if (auto scale = DifficultyTimeScale(stored, theTimeScaleOfNormalDifficulty,
                                                  theTimeScaleOfEasyDifficulty))
@@ -291,6 +291,20 @@ void UIManager::ApplyDifficultyTimeScale() {
         engine().time().timeScale = *scale;
 }
 
+void UIManager::HoldLevel() {
+    timeScaleBeforeHold_ = engine().time().timeScale;
+    engine().time().timeScale = 0;
+}
+
+// The difficulty's speed; a stored difficulty that names none (no button can mend it) gives
+// back the speed the level had, where it once left the level frozen at 0.
+void UIManager::ReleaseLevel() {
+    engine().time().timeScale = DifficultyTimeScale(engine().settings().GetInt(keys::kDifficulty),
+                                                    theTimeScaleOfNormalDifficulty,
+                                                    theTimeScaleOfEasyDifficulty)
+                                    .value_or(timeScaleBeforeHold_);
+}
+
 void UIManager::OnOffPanelPause() {
     if (!panelPause) return;
     if (onPanelPause) {
@@ -298,7 +312,7 @@ void UIManager::OnOffPanelPause() {
         return;
     }
     panelPause->SetActive(true);
-    engine().time().timeScale = 0;
+    HoldLevel();
     onPanelPause = true;
 }
 
@@ -328,14 +342,14 @@ Sequence UIManager::ResumeGameAfterWaiting(float secondsToWait) {
     Show(centerPanelOfPanelPause, true);
     Show(panelCircleResumeWaitingOfPanelPause, false);
     Show(panelPause, false);
-    ApplyDifficultyTimeScale();
+    ReleaseLevel();
     onPanelPause = false;
 }
 
 void UIManager::OnOffPanelHowToPlay() {
     if (GameObject* panel = engine().Find(PanelHowToPlay::kObjectName)) panel->SetActive(false);
     engine().app().ReleaseUnusedAssets();
-    ApplyDifficultyTimeScale();
+    ReleaseLevel();
 }
 
 void UIManager::ChangeDifficulty() {

@@ -144,6 +144,8 @@ public:
     void DeclareMethods(MethodList& methods) override;
 
 private:
+    void HoldLevel();
+    void ReleaseLevel();
     void CaptionPanels();
     void ShowSurvivalScores();
     std::string LevelRow() const;
@@ -163,6 +165,9 @@ private:
     void Tick(const GradeCriterion& criterion, float timeLeft);
     void ShowGrade(const char* letter, Color color);
     void EnableClearButtons(bool hasNextLevel);
+
+    // The speed the level had when the pause or the how-to-play panel held it.
+    float timeScaleBeforeHold_ = 1;
 };
 
 }  // namespace deflect

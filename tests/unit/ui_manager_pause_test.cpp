@@ -39,6 +39,24 @@ TEST_F(LevelScreenPauseTest, AnUnknownDifficultyLeavesTheSpeedAsItWas) {
     EXPECT_FLOAT_EQ(timeScale(), 0.9f);
 }
 
+// A resume, or closing the how-to-play panel, once left such a level at time scale 0.
+TEST_F(LevelScreenPauseTest, AnUnknownDifficultyGetsItsSpeedBackAfterAPauseAndTheHowToPlayPanel) {
+    world.engine().time().timeScale = 0.9f;
+    StartAt(-1);
+    ui().OnOffPanelPause();
+    ASSERT_EQ(timeScale(), 0);
+    ui().OnOffPanelPause();
+    world.RunSeconds(2.1);
+    EXPECT_FALSE(Shown("PanelPause"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.9f);
+
+    StartWith("Level_1", {{"panelHowToPlay", "@PanelHowToPlay"}},
+              json::array({{{"prefab", "PanelHowToPlay"}}}));
+    ASSERT_EQ(timeScale(), 0);
+    world.Get<Button>("BtOnOffPanelHowToPlay").Click();
+    EXPECT_FLOAT_EQ(timeScale(), 0.9f);
+}
+
 TEST_F(LevelScreenPauseTest, ResumingCountsTwoThenOneInRealTimeThenRestoresTheSpeed) {
     StartAt(0);
     ui().OnOffPanelPause();
