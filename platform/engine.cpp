@@ -203,6 +203,21 @@ void Engine::OnComponentAdded(Component& component) {
 
 // --- sequences -------------------------------------------------------------------------------
 
+void Engine::Cover(const GameObject& panel) {
+    covers_.push_back(&panel);
+}
+
+void Engine::Uncover(const GameObject& panel) {
+    std::erase(covers_, &panel);
+}
+
+bool Engine::RunsNow(const GameObject& object) const {
+    if (!suspended_) return true;
+    for (const GameObject* at = &object; at; at = at->Parent())
+        if (std::find(covers_.begin(), covers_.end(), at) != covers_.end()) return true;
+    return false;
+}
+
 void Engine::StartSequence(GameObject& host, Sequence sequence) {
     if (sequence.Done() || !host.ActiveInHierarchy()) return;
     sequence.Resume();  // runs to its first wait now
@@ -214,7 +229,7 @@ bool Engine::WaitOver(const WaitState& wait) const {
         case WaitState::Kind::NextFrame: return true;
         case WaitState::Kind::ScaledSeconds: return time_.time + kTimeEpsilon >= wait.until;
         case WaitState::Kind::RealSeconds:
-            return time_.realtimeSinceStartup + kTimeEpsilon >= wait.until;
+            return time_.gameRealtime + kTimeEpsilon >= wait.until;
         case WaitState::Kind::Until: return (*wait.condition)();
     }
     return true;
@@ -225,6 +240,7 @@ void Engine::ResumeSequences() {
     const size_t count = sequences_.size();
     for (size_t i = 0; i < count; ++i) {
         if (!sequences_[i].host || sequences_[i].sequence.Done()) continue;
+        if (!RunsNow(*sequences_[i].host)) continue;
         if (!WaitOver(sequences_[i].sequence.Wait())) continue;
         // Take the sequence out while it runs: it may start others and grow the list.
         Sequence running = std::move(sequences_[i].sequence);
@@ -244,7 +260,7 @@ void Engine::ForEachActiveComponent(Call call) {
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *objects_[i];
-        if (!object.ActiveInHierarchy()) continue;
+        if (!object.ActiveInHierarchy() || !RunsNow(object)) continue;
         for (size_t c = 0; c < object.components_.size() && object.ActiveInHierarchy(); ++c)
             call(*object.components_[c]);
     }
@@ -310,18 +326,20 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunFrame(double realDelta) {
+    suspended_ = Covered();
     time_.unscaledDeltaTime = realDelta;
     time_.realtimeSinceStartup += realDelta;
-    time_.deltaTime = realDelta * time_.timeScale;
+    time_.deltaTime = suspended_ ? 0 : realDelta * time_.timeScale;
     time_.time += time_.deltaTime;
+    if (!suspended_) time_.gameRealtime += realDelta;
     SequenceClock::Scaled() = time_.time;
-    SequenceClock::Real() = time_.realtimeSinceStartup;
+    SequenceClock::Real() = time_.gameRealtime;
 
     if (onFrameStart) onFrameStart();
-    ActivateDueScene();
+    if (!suspended_) ActivateDueScene();
     CallCreate();
     CallFirstFrame();
-    RunFixedSteps();
+    if (!suspended_) RunFixedSteps();
     input_.Dispatch();
     ForEachActiveComponent([](Component& component) {
         if (component.started) component.OnFrame();

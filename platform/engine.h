@@ -87,6 +87,14 @@ public:
 
     void StartSequence(GameObject& host, Sequence sequence);
 
+    // A full-screen service panel (an ad, the review screen) suspends the game, as a phone
+    // does: from the next frame until it is taken away, only the panel's own objects get calls
+    // and run sequences; no scene activation, fixed step or other call runs, and neither the
+    // scaled time nor the game's real time moves, so the game goes on from where it stood.
+    void Cover(const GameObject& panel);
+    void Uncover(const GameObject& panel);
+    bool Covered() const { return !covers_.empty(); }
+
     // How far the frame has gone past the last fixed step, as a fraction of a step.
     double StepShare() const;
     // Where an object is drawn this frame: between its last two fixed steps (step_pose.h).
@@ -124,6 +132,8 @@ private:
     template <class Call>
     void ForEachActiveComponent(Call call);
     bool WaitOver(const WaitState& wait) const;
+    // Whether an object runs this frame: always, unless the game is suspended under a panel.
+    bool RunsNow(const GameObject& object) const;
 
     Options options_;
     SettingsStore& settings_;
@@ -142,6 +152,8 @@ private:
     bool createDue_ = false;
     bool firstFrameDue_ = false;  // some active component may still await its first frame
     bool loading_ = false;
+    std::vector<const GameObject*> covers_;
+    bool suspended_ = false;  // covered when this frame began
 };
 
 }  // namespace deflect

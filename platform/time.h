@@ -14,6 +14,9 @@ struct Time {
     double unscaledDeltaTime = 0;  // real seconds since the previous frame
     double time = 0;               // scaled seconds since launch
     double realtimeSinceStartup = 0;
+    // Real time the game itself has run: without the time full-screen service panels covered
+    // it. Real-time waits of timed sequences count this.
+    double gameRealtime = 0;
     double fixedTime = 0;          // scaled seconds covered by the fixed steps run so far
     long frameCount = 0;
     bool inFixedStep = false;

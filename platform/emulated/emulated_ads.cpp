@@ -148,8 +148,8 @@ EmulatedAds::EmulatedAds(Engine& engine, FrameQueue& answers, ServiceCalls& call
       calls_(calls),
       options_(options),
       available_(engine.config().platform == "android"),
-      overlay_(engine),
-      bannerOverlay_(engine) {}
+      overlay_(engine, ServiceOverlay::Covers::WholeScreen),
+      bannerOverlay_(engine, ServiceOverlay::Covers::Part) {}
 
 EmulatedAds::~EmulatedAds() = default;
 

@@ -38,7 +38,7 @@ EmulatedGameServices::EmulatedGameServices(const Config& config,
       answers_(answers),
       now_(std::move(now)),
       calls_(calls) {
-    if (screens) screen_ = std::make_unique<ServiceOverlay>(*screens);
+    if (screens) screen_ = std::make_unique<ServiceOverlay>(*screens, ServiceOverlay::Covers::Part);
     if (!available_) return;
     if (!config.services.leaderboardSeed.empty())
         seed_ = LoadLeaderboardSeed(config.services.leaderboardSeed);

@@ -40,7 +40,7 @@ EmulatedReview::EmulatedReview(Engine& engine, FrameQueue& answers, ServiceCalls
       answers_(answers),
       calls_(calls),
       available_(engine.config().platform == "android"),
-      overlay_(engine) {}
+      overlay_(engine, ServiceOverlay::Covers::WholeScreen) {}
 
 EmulatedReview::~EmulatedReview() = default;
 

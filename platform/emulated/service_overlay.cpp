@@ -20,16 +20,23 @@ void ServiceOverlay::Open(Build build, Tick tick) {
 }
 
 void ServiceOverlay::Close() {
-    if (!root_) return;
-    // The destroyed root takes its watch with it.
-    engine_.Destroy(*std::exchange(root_, nullptr));
+    Take(nullptr);
 }
 
 void ServiceOverlay::Place() {
-    if (root_) engine_.Destroy(*root_);
-    root_ = &build_(engine_);
+    Take(nullptr);
+    Take(&build_(engine_));
     engine_.KeepAcrossLoads(*root_);
     engine_.StartSequence(*root_, Watch(root_));
+}
+
+// The panel on screen becomes root, or none; the one it replaces goes, its watch with it.
+void ServiceOverlay::Take(GameObject* root) {
+    if (GameObject* old = std::exchange(root_, root)) {
+        if (covers_ == Covers::WholeScreen) engine_.Uncover(*old);
+        engine_.Destroy(*old);
+    }
+    if (root_ && covers_ == Covers::WholeScreen) engine_.Cover(*root_);
 }
 
 Sequence ServiceOverlay::Watch(GameObject* root) {

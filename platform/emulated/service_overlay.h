@@ -1,8 +1,9 @@
 #pragma once
 // A panel that an emulated phone service draws over the game: an ad, the review screen. The UI
 // draws and takes presses in object order, so the panel is kept across scene loads and rebuilt
-// whenever a UI object comes after it, which keeps it on top until it closes. Must not outlive
-// the engine.
+// whenever a UI object comes after it, which keeps it on top until it closes. A full-screen
+// panel suspends the game while it is open, as the phone's own screens do. Must not outlive the
+// engine.
 
 #include <functional>
 
@@ -20,7 +21,9 @@ public:
     // Runs once a frame while the panel is open; it may close the panel.
     using Tick = std::function<void()>;
 
-    explicit ServiceOverlay(Engine& engine) : engine_(engine) {}
+    enum class Covers { Part, WholeScreen };
+
+    ServiceOverlay(Engine& engine, Covers covers) : engine_(engine), covers_(covers) {}
     ~ServiceOverlay() { Close(); }
     ServiceOverlay(const ServiceOverlay&) = delete;
     ServiceOverlay& operator=(const ServiceOverlay&) = delete;
@@ -36,7 +39,10 @@ private:
     Sequence Watch(GameObject* root);
     bool OnTop(const GameObject& root) const;
 
+    void Take(GameObject* root);
+
     Engine& engine_;
+    Covers covers_;
     Build build_;
     Tick tick_;
     GameObject* root_ = nullptr;

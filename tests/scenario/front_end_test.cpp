@@ -184,7 +184,7 @@ TEST_P(LevelEntry, PostsTheLevelAndShowsItOnlyAfterItsWait) {
     run.Set("TermOfInterstitialAd", "float", "10");
     const double press = 0.5;
     run.Run("StageSelectScene",
-            At(press, "click " + Entrance(12)) + run.Dump(press + 0.05, "pressed.json"), 3.5);
+            At(press, "click " + Entrance(12)) + run.Dump(press + 0.05, "pressed.json"), 5.5);
     const json pressed = run.Read("pressed.json");
     EXPECT_EQ(pressed["scene"], "StageSelectScene");
     EXPECT_EQ(pressed["panels"], json::array({"PanelLoadingBasicLevel"}));
@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Pacing, LevelEntry,
                          ::testing::Values(EntryCase{"desktop", false, 0.8},
                                            EntryCase{"android", false, 0.8},
                                            EntryCase{"desktop", true, 0.8},
-                                           EntryCase{"android", true, 1.6}),
+                                           // The interstitial holds the game for its 3 s.
+                                           EntryCase{"android", true, 4.6}),
                          [](const auto& info) {
                              return std::string(info.param.platform) +
                                     (info.param.interstitialDue ? "Due" : "NotDue");

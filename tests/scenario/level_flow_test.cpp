@@ -52,7 +52,7 @@ TEST_P(RetryPacing, ARetryFromTheClearPanelThatMeetsTheTermResetsTheCounter) {
     flow.Run("Level_7",
              Solution("Level_7") + flow.Dump(click - 0.1, "cleared.json") +
                  At(click, "click BtRetryOfPanelClear") + flow.Dump(click + 0.1, "pressed.json"),
-             click + 1.5);
+             click + 6);
 
     EXPECT_EQ(flow.Read("cleared.json")["settings"]["InterstitialAdCount"],
               json({{"float", 9.75}}));
@@ -64,14 +64,25 @@ TEST_P(RetryPacing, ARetryFromTheClearPanelThatMeetsTheTermResetsTheCounter) {
     const std::vector<double> loads = flow.LoadTimes("Level_7");
     ASSERT_EQ(loads.size(), 2u) << "the level is loaded again";
     if (GetParam().interstitialsShown == 0) return;
-    std::vector<json> shows;
+    std::vector<json> shows, closes;
     for (const json& call : flow.Events("service"))
         if (call["op"] == "ShowInterstitial") shows.push_back(call);
+    for (const json& event : flow.Events("ad-event"))
+        if (event["format"] == "Interstitial" && event["name"] == "closed") closes.push_back(event);
     ASSERT_EQ(shows.size(), 1u);
-    // Whole frames: the wait rounds up to one, the load takes effect in the next.
-    const double reloadAfter = loads[1] - shows[0]["realTime"].get<double>();
+    ASSERT_EQ(closes.size(), 1u);
+    // The ad suspends the game, as on a phone: the level was once reloaded, launched and lost
+    // behind it. Whole frames: the wait rounds up to one, the load takes effect in the next.
+    const double closed = closes[0]["realTime"];
+    EXPECT_NEAR(closed - shows[0]["realTime"].get<double>(), 3, 2.5 / 60) << "the ad's 3 s";
+    const double reloadAfter = loads[1] - closed;
     EXPECT_GE(reloadAfter, 0.4 - 1e-6);
     EXPECT_LE(reloadAfter, 0.4 + 2.5 / 60);
+    const std::vector<json> launches = flow.Events("launch");
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_GT(launches[1]["realTime"].get<double>(), loads[1]);
+    for (const json& death : flow.Events("death"))
+        EXPECT_GT(death["realTime"].get<double>(), launches[1]["realTime"].get<double>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, RetryPacing,
@@ -265,7 +276,8 @@ TEST(LevelFlow, ANamedSceneIsReachedThroughTheFirstSceneAndASceneFileOpensAlone)
 }
 
 // Twelve clears in all with the last one graded A: going on to the next level launches the
-// review, unless an interstitial is due, which then comes in its place.
+// review, unless an interstitial is due, which then comes in its place. The review screen holds
+// the game until the player answers it; the next level once launched and died behind it.
 struct ReviewCase {
     const char* counterBeforeTheClear;
     int reviewsLaunched;
@@ -284,15 +296,21 @@ TEST_P(Review, NextLevelAfterAnAClearLaunchesItUnlessAnInterstitialIsDue) {
     // Played before, so the start-up leaves the counter as stored.
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     flow.Set("InterstitialAdCount", "float", GetParam().counterBeforeTheClear);
+    const double answer = kClearButtonsReady + 3;
     flow.Run("Level_3",
-             Solution("Level_3") + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear"),
+             Solution("Level_3") + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear") +
+                 (GetParam().reviewsLaunched ? At(answer, "click BtReviewNotNow") : ""),
              kClearButtonsReady + 9);
     const std::string record = flow.Setting("SaveData")["string"];
     EXPECT_NE(record.find("_3:A"), std::string::npos) << "graded A: " << record;
     EXPECT_GE(flow.Services(flow.end, "RequestReviewFlow"), 1) << "asked for at the set-up";
     EXPECT_EQ(flow.Services(flow.end, "LaunchReviewFlow"), GetParam().reviewsLaunched);
     EXPECT_EQ(flow.Services(flow.end, "ShowInterstitial"), GetParam().interstitialsShown);
-    EXPECT_EQ(flow.LoadTimes("Level_4").size(), 1u);
+    const std::vector<double> loads = flow.LoadTimes("Level_4");
+    ASSERT_EQ(loads.size(), 1u);
+    if (GetParam().reviewsLaunched) {
+        EXPECT_GT(loads[0], answer) << "not behind the review";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Review,

@@ -148,6 +148,42 @@ TEST_F(EngineTest, ABackgroundLoadWaitsUntilItsActivationIsAllowed) {
     EXPECT_NE(world.engine().Find("InB"), nullptr);
 }
 
+// An ad over the game: the game stands still under it, the panel alone runs, and afterwards the
+// game goes on from exactly where it stood.
+TEST_F(EngineTest, AFullScreenPanelSuspendsTheGameUntilItIsTakenAway) {
+    world.WriteScene(
+        "S", {{"objects",
+               {{{"name", "Probe"}, {"components", {{{"type", "Probe"}, {"wait", "real"}}}}},
+                {{"name", "Panel"},
+                 {"children",
+                  {{{"name", "Inside"},
+                    {"components", {{{"type", "Probe"}, {"wait", "scaled"}}}}}}}}}}});
+    world.Start("S");
+    Engine& engine = world.engine();
+    world.RunSeconds(1);
+    Probe& game = world.Get<Probe>("Probe");
+    const int resumed = game.resumed;
+    const double scaled = engine.time().time;
+    const double gameReal = engine.time().gameRealtime;
+    world.WriteScene("T", {{"objects", json::array()}});
+    engine.LoadScene("T");  // asked for just before the panel came up
+
+    engine.Cover(world.Object("Panel"));
+    Calls().clear();
+    world.RunSeconds(3);
+    EXPECT_EQ(Count("fixed"), 0);
+    EXPECT_EQ(Count("frame"), 180) << "the panel's own object only";
+    EXPECT_EQ(game.resumed, resumed);
+    EXPECT_EQ(engine.time().time, scaled);
+    EXPECT_EQ(engine.time().gameRealtime, gameReal);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup, 4 + 1.0 / 60, 1e-9) << "the wall clock runs";
+    EXPECT_EQ(engine.ActiveScene().name, "S") << "the load waits";
+
+    engine.Uncover(world.Object("Panel"));
+    world.RunFrames(1);
+    EXPECT_EQ(engine.ActiveScene().name, "T");
+}
+
 TEST_F(EngineTest, KeptObjectsAndTheirSequencesSurviveSceneLoads) {
     world.WriteScene("A", ProbeScene("real", true));
     world.WriteScene("B", {{"objects", {{{"name", "InB"}}}}});
