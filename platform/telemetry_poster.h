@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/current_instance.h"
-#include "platform/http/form_encoding.h"
+#include "platform/form_encoding.h"
 
 namespace deflect {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/http/form_encoding.h"
+#include "platform/form_encoding.h"
 
 namespace deflect {
 namespace {

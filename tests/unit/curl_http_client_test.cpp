@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/frame_queue.h"
-#include "platform/http/form_encoding.h"
+#include "platform/form_encoding.h"
 #include "tests/support/http_test_server.h"
 
 namespace deflect {

@@ -1,4 +1,4 @@
-#include "platform/http/form_encoding.h"
+#include "platform/form_encoding.h"
 
 namespace deflect {
 namespace {
