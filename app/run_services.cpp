@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "app/http_backend.h"
+
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/emulated/emulated_review.h"
 #include "platform/engine.h"
-#include "platform/http/curl_http_client.h"
+#include "platform/http_client.h"
 #include "platform/server_services/server_game_services.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "platform/shared/dump_sections.h"
@@ -22,7 +24,7 @@ constexpr const char* kAccountFolder = "account";
 }  // namespace
 
 RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
-    http_ = std::make_unique<CurlHttpClient>(answers_);
+    http_ = MakeHttpClient(answers_);
     if (engine.config().services.backend == "server") {
         account_ = std::make_unique<SqliteSettingsStore>(engine.dataDir() / kAccountFolder);
         auto server = std::make_unique<ServerGameServices>(engine.config(), *http_, *account_,

@@ -17,7 +17,6 @@ class Engine;
 class EmulatedAds;
 class EmulatedGameServices;
 class EmulatedReview;
-class CurlHttpClient;
 class GameServices;
 class HttpClient;
 class ServerGameServices;
@@ -58,7 +57,7 @@ private:
     Engine& engine_;
     FrameQueue answers_;
     ServiceCalls calls_;
-    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SettingsStore> account_;  // the server client's token, beside the settings
     std::unique_ptr<GameServices> gameServices_;
     ServerGameServices* server_ = nullptr;  // the same client, when it is the server's

@@ -3,6 +3,7 @@
 // browser's own fetch on a one-threaded build) and `done` runs once, on the frame thread, when it
 // completes, fails or times out.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +34,11 @@ public:
     virtual void Send(HttpRequest request, Done done) = 0;
     // Requests started and not yet handed back.
     virtual int InFlight() const = 0;
+    // How long a request may take before it ends as timed out.
+    virtual std::chrono::milliseconds Timeout() const = 0;
+    // Takes no more requests and gives those in flight a bounded time to end; returns how many
+    // were dropped unanswered.
+    virtual int Shutdown() = 0;
 };
 
 }  // namespace deflect

@@ -36,10 +36,10 @@ public:
     // Takes no more requests; gives those in flight up to `grace` (the time-out unless given) to
     // finish, then drops the rest unanswered. Returns how many were dropped. Only the first call
     // sets the grace.
-    int Shutdown() { return Shutdown(timeout_); }
+    int Shutdown() override { return Shutdown(timeout_); }
     int Shutdown(std::chrono::milliseconds grace);
 
-    std::chrono::milliseconds Timeout() const { return timeout_; }
+    std::chrono::milliseconds Timeout() const override { return timeout_; }
 
 private:
     struct Transfer;
