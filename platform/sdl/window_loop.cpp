@@ -9,9 +9,6 @@
 #include "platform/engine.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl/window_input.h"
-#include "platform/shared/debug_overlay.h"
-#include "platform/shared/frame_clock.h"
 #include "platform/shared/whole_frame.h"
 
 namespace deflect {
@@ -90,41 +87,47 @@ private:
 
 }  // namespace
 
-long WindowLoop::Run(Engine& engine, Window& window) {
-    std::unique_ptr<FrameSurface> frame;
-    WindowInput input;
-    Pacer pacer(window);
-    DebugOverlay overlay;
-    FrameClock clock(Seconds());
-    double lastShown = Seconds();
-    for (bool open = true; open;) {
-        const double tickStart = Seconds();
-        pacer.Follow(engine.app().targetFrameRate);
-        MatchFrame(frame, window, engine);
-        const PointerMapping mapping = MappingOf(window, frame->width(), frame->height());
-        open = HandleEvents(input, mapping, engine, window, overlay);
-        const int due = open ? clock.FramesDue(tickStart) : 0;
-        for (int i = 0; i < due && open; ++i) {
-            RunWholeFrame(engine, script);
-            const bool stopped = stopAfterFrames && engine.time().frameCount >= *stopAfterFrames;
-            if (engine.app().quitRequested || stopped) open = false;
-        }
-        if (due > 0) {
-            frame->renderer().SetHover(input.Hover());
-            // The mouse where it rests, else where the pointer last was (a finger).
-            const Vec2 pointer = input.Hover().value_or(engine.input().PointerPosition());
-            frame->renderer().SetOverlay(overlay.Shown() ? overlay.Lines(engine, pointer)
-                                                         : std::vector<std::string>{});
-            frame->Draw(engine);
-            // Before presenting, which may wait for the display.
-            overlay.FrameTook(tickStart - lastShown, Seconds() - tickStart);
-            lastShown = tickStart;
-            window.Present(frame->surface());
-            pacer.Shown(tickStart);
-        }
-        if (open) pacer.WaitFor(clock.NextFrameAt());
+WindowLoop::WindowLoop(Engine& engine, Window& window)
+    : engine_(engine), window_(window), clock_(Seconds()), lastShown_(Seconds()) {}
+
+WindowLoop::~WindowLoop() = default;
+
+bool WindowLoop::Tick() {
+    const double tickStart = Seconds();
+    MatchFrame(frame_, window_, engine_);
+    const PointerMapping mapping = MappingOf(window_, frame_->width(), frame_->height());
+    bool open = HandleEvents(input_, mapping, engine_, window_, overlay_);
+    const int due = open ? clock_.FramesDue(tickStart) : 0;
+    for (int i = 0; i < due && open; ++i) {
+        RunWholeFrame(engine_, script);
+        const bool stopped = stopAfterFrames && engine_.time().frameCount >= *stopAfterFrames;
+        if (engine_.app().quitRequested || stopped) open = false;
     }
-    return engine.time().frameCount;
+    if (due == 0) return open;
+    frame_->renderer().SetHover(input_.Hover());
+    // The mouse where it rests, else where the pointer last was (a finger).
+    const Vec2 pointer = input_.Hover().value_or(engine_.input().PointerPosition());
+    frame_->renderer().SetOverlay(overlay_.Shown() ? overlay_.Lines(engine_, pointer)
+                                                   : std::vector<std::string>{});
+    frame_->Draw(engine_);
+    // Before presenting, which may wait for the display.
+    overlay_.FrameTook(tickStart - lastShown_, Seconds() - tickStart);
+    lastShown_ = tickStart;
+    window_.Present(frame_->surface());
+    ++shown_;
+    return open;
+}
+
+long WindowLoop::Run() {
+    Pacer pacer(window_);
+    for (bool open = true; open;) {
+        pacer.Follow(engine_.app().targetFrameRate);
+        const long shownBefore = shown_;
+        open = Tick();
+        if (shown_ != shownBefore) pacer.Shown(lastShown_);
+        if (open) pacer.WaitFor(clock_.NextFrameAt());
+    }
+    return engine_.time().frameCount;
 }
 
 }  // namespace deflect

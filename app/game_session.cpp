@@ -1,0 +1,128 @@
+#include "app/game_session.h"
+
+#include <random>
+
+#include "app/run_services.h"
+#include "platform/emulated/emulated_ads.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/sdl/frame_surface.h"
+#include "platform/settings/sqlite_settings_store.h"
+#include "platform/shared/script_runner.h"
+#include "platform/shared/state_dump.h"
+#include "platform/shared/trace_file.h"
+#include "platform/trace.h"
+
+namespace deflect {
+namespace {
+
+constexpr std::string_view kFirstScene = "InitialScene";
+
+Config ReadConfig(const RunOptions& options) {
+    Config config = options.configFile.empty() ? Config{} : LoadConfigFile(options.configFile);
+    if (options.platform) config.platform = *options.platform;
+    return config;
+}
+
+uint64_t Seed(const RunOptions& options) {
+    if (options.seed) return *options.seed;
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
+}
+
+std::unique_ptr<SqliteSettingsStore> OpenSettings(const std::filesystem::path& dataDir) {
+    try {
+        return std::make_unique<SqliteSettingsStore>(dataDir);
+    } catch (const std::exception& error) {
+        throw RunError(error.what());
+    }
+}
+
+void LoadFirstScene(Engine& engine, const RunOptions& options) {
+    if (!options.sceneFile.empty()) {
+        engine.LoadSceneFile(options.sceneFile);
+        return;
+    }
+    // A named scene is reached the way the game always starts, through the first scene.
+    engine.app().firstSceneOverride = options.sceneName;
+    engine.LoadScene(std::string(kFirstScene));
+}
+
+std::unique_ptr<RunServices> StartServices(Engine& engine, bool windowed) {
+    try {
+        return std::make_unique<RunServices>(engine, windowed);
+    } catch (const ConfigError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        throw RunError(error.what());
+    }
+}
+
+std::unique_ptr<TraceFile> OpenTrace(Engine& engine, const std::filesystem::path& file) {
+    if (file.empty()) return nullptr;
+    try {
+        return std::make_unique<TraceFile>(file, [&engine] {
+            return TraceStamp{engine.time().frameCount, engine.time().realtimeSinceStartup};
+        });
+    } catch (const std::runtime_error& error) {
+        throw RunError(error.what());
+    }
+}
+
+}  // namespace
+
+GameSession::GameSession(const RunOptions& options)
+    : options_(options), config_(ReadConfig(options)) {
+    if (!options.scriptFile.empty()) script_ = ReadScriptFile(options.scriptFile);
+    settings_ = OpenSettings(options.dataDir);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::Start(const std::filesystem::path& dataRoot, bool windowed) {
+    const uint64_t seed = Seed(options_);
+    engine_ = std::make_unique<Engine>(Engine::Options{dataRoot, seed, config_, options_.dataDir},
+                                       *settings_);
+    if (options_.clock) engine_->clock().Fix(*options_.clock, engine_->time().realtimeSinceStartup);
+    trace_ = OpenTrace(*engine_, options_.traceFile);
+    Trace::Emit("start", {{"seed", seed}, {"platform", config_.platform}});
+    services_ = StartServices(*engine_, windowed);
+
+    LoadFirstScene(*engine_, options_);
+    if (!script_) return;
+    scriptRunner_ = std::make_unique<ScriptRunner>(*engine_, *script_);
+    scriptRunner_->adHook = [&ads = services_->ads()](std::string_view outcome) {
+        return ads.EndShownAd(outcome);
+    };
+}
+
+void GameSession::WriteOutputs() {
+    try {
+        if (!options_.dumpFile.empty()) WriteStateDump(*engine_, options_.dumpFile);
+        if (!options_.screenshotFile.empty()) WriteScreenshot(*engine_, options_.screenshotFile);
+    } catch (const std::runtime_error& error) {
+        throw RunError(error.what());
+    }
+}
+
+int ReportRunErrors(const std::function<int()>& run, std::ostream& err) {
+    try {
+        return run();
+    } catch (const SceneError& error) {
+        err << "deflect: " << error.what() << '\n';
+    } catch (const ScriptError& error) {
+        err << "deflect: " << error.what() << '\n';
+    } catch (const ConfigError& error) {
+        err << "deflect: " << error.what() << '\n';
+    } catch (const RunError& error) {
+        err << "deflect: " << error.what() << '\n';
+    } catch (const std::exception& error) {
+        // Not the user's input: the game itself failed.
+        err << "deflect: internal error: " << error.what() << '\n';
+        return 1;
+    }
+    return 2;
+}
+
+}  // namespace deflect
