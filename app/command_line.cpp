@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/float_text.h"
+
 namespace deflect {
 namespace {
 
@@ -32,7 +34,7 @@ const CLI::Validator kIsoLocalTime(
 const CLI::Validator kPositiveSeconds(
     [](std::string& text) {
         double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto [end, error] = FloatFromChars(text.data(), text.data() + text.size(), value);
         const bool ok = error == std::errc() && end == text.data() + text.size() && value > 0 &&
                         std::isfinite(value);
         return ok ? std::string() : "'" + text + "' is not a positive number of seconds";

@@ -1,9 +1,22 @@
 #pragma once
 // Timed sequences: a component method returns a Sequence and co_awaits waits between its steps.
 // The host object resumes it between frames; it dies with its host. This is the only header that
-// includes <coroutine>, so a toolchain that ships it elsewhere needs one change here.
+// includes <coroutine>: the browser build's older C++ library has it only as
+// <experimental/coroutine>, so the names used below are brought into one namespace here.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace deflect::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace deflect::coro
+#else
+#include <experimental/coroutine>
+namespace deflect::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace deflect::coro
+#endif
 #include <exception>
 #include <functional>
 #include <utility>
@@ -24,14 +37,14 @@ public:
         WaitState wait;
         bool started = false;
         Sequence get_return_object() {
-            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Sequence{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle handle) : handle_(handle) {}

@@ -4,14 +4,30 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/float_text.h"
+
 namespace deflect {
 namespace {
+
+// <charconv> for whole numbers; floats through float_text.h, which says why.
+std::to_chars_result WriteNumber(char* first, char* last, int32_t value) {
+    return std::to_chars(first, last, value);
+}
+std::to_chars_result WriteNumber(char* first, char* last, float value) {
+    return FloatToChars(first, last, value);
+}
+std::from_chars_result ReadNumber(const char* first, const char* last, int32_t& value) {
+    return std::from_chars(first, last, value);
+}
+std::from_chars_result ReadNumber(const char* first, const char* last, float& value) {
+    return FloatFromChars(first, last, value);
+}
 
 template <typename Number>
 std::string NumberText(Number value) {
     std::array<char, 32> buffer;
-    std::to_chars_result result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const std::to_chars_result result =
+        WriteNumber(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -19,7 +35,7 @@ template <typename Number>
 std::optional<Number> ParseWhole(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
-    std::from_chars_result result = std::from_chars(text.data(), end, value);
+    const std::from_chars_result result = ReadNumber(text.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }

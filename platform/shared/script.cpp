@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/float_text.h"
+
 namespace deflect {
 namespace {
 
@@ -35,7 +37,7 @@ std::string_view NextWord(std::string_view& rest) {
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
+    const auto [at, error] = FloatFromChars(text.data(), end, value);
     if (error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/log.h"
 #include "platform/settings/setting_text.h"
 #include "platform/settings_store.h"
@@ -20,9 +21,9 @@ using nlohmann::json;
 // A float as the double its shortest text reads as, so 0.1f dumps as 0.1.
 double Number(float value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = FloatToChars(text, text + sizeof text, value).ptr;
     double number = 0;
-    std::from_chars(text, end, number);
+    FloatFromChars(text, end, number);
     return number;
 }
 
