@@ -1,0 +1,108 @@
+// The game in a browser page. The page's script turns the address's query into command-line
+// words, preloads the scenes and assets under /game and the kept data folder from IndexedDB
+// (platform/web/browser_storage.js); main starts the run as the window does, and the window
+// loop then ticks on the browser's animation frames.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "app/game_session.h"
+#include "app/settings_command.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/window_loop.h"
+#include "platform/shared/state_dump.h"
+#include "platform/web/animation_frame_loop.h"
+#include "platform/web/browser_storage.h"
+
+namespace deflect {
+namespace {
+
+constexpr const char* kDataRoot = "/game";
+// The data folder's parent, mirrored in IndexedDB.
+constexpr const char* kKeptFolder = "/data";
+
+struct Page {
+    explicit Page(const RunOptions& options) : session(options) {}
+
+    GameSession session;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<WindowLoop> loop;
+};
+
+RunOptions options;
+std::unique_ptr<Page> page;
+
+bool Tick() {
+    const bool open = page->loop->Tick();
+    WriteStorageThrough();
+    if (page->loop->frames() == 1) EM_ASM(Module.deflectPage.shown());
+    return open;
+}
+
+int Start(int argc, char** argv) {
+    const auto getEnv = [](const char* name) -> const char* {
+        return std::string_view(name) == "XDG_DATA_HOME" ? kKeptFolder : nullptr;
+    };
+    options = ParseCommandLine(argc, argv, std::cout, getEnv).run;
+    page = std::make_unique<Page>(options);
+    page->window = Window::Open("deflect", "surface");
+    if (!page->window) throw RunError(std::string("the page cannot draw: ") + SDL_GetError());
+    page->session.Start(kDataRoot, true);
+    const Config::Audio& levels = page->session.config().audio;
+    // Silent until the first touch, as browsers require: SDL resumes the audio then.
+    page->audio = Audio::Open({levels.volume, levels.musicVolume});
+    page->loop = std::make_unique<WindowLoop>(page->session.engine(), *page->window);
+    page->loop->script = page->session.scriptRunner();
+    RunOnAnimationFrames(Tick);
+    return 0;
+}
+
+}  // namespace
+}  // namespace deflect
+
+int main(int argc, char** argv) {
+    using namespace deflect;
+    Log::AddListener([](const std::string& line) { std::cerr << line << '\n'; });
+    const int status = ReportRunErrors([&] { return Start(argc, argv); }, std::cerr);
+    if (status != 0) EM_ASM(Module.deflectPage.failed());
+    return status;
+}
+
+// The page's hooks, for its script and its tests.
+extern "C" {
+
+// The state dump, as the desktop's --dump writes it; empty before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* deflect_dump() {
+    static std::string text;
+    using deflect::page;
+    text = page && page->loop ? deflect::StateDump(page->session.engine()).dump() : "";
+    return text.c_str();
+}
+
+// The browser's back gesture: the back key, held for the next frame.
+EMSCRIPTEN_KEEPALIVE void deflect_back() {
+    if (deflect::page && deflect::page->loop) deflect::page->session.engine().input().QueueBack();
+}
+
+// `deflect settings WORDS...` on the page's data folder; words is a JSON list. Returns the
+// command's output and status as JSON: {"status": N, "out": "...", "err": "..."}.
+EMSCRIPTEN_KEEPALIVE const char* deflect_settings(const char* words) {
+    static std::string text;
+    std::ostringstream out, err;
+    const auto args = nlohmann::json::parse(words).get<std::vector<std::string>>();
+    const int status = deflect::RunSettingsCommand(args, deflect::options.dataDir, out, err);
+    text = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
+    return text.c_str();
+}
+}

@@ -1,0 +1,103 @@
+// The page around the game: the run's options from the address, the loading bar, the back
+// gesture, and the hooks tests use (window.deflect).
+'use strict';
+
+// Query keys the page passes on as command-line words; paths are inside the page's own data.
+const kOptions = ['scene', 'platform', 'seed', 'clock'];
+const kDataPaths = ['script', 'config'];
+
+function runArguments(query) {
+  const words = [];
+  for (const key of kOptions) {
+    if (query.has(key)) words.push('--' + key, query.get(key));
+  }
+  for (const key of kDataPaths) {
+    if (!query.has(key)) continue;
+    const path = query.get(key);
+    if (path.split('/').includes('..') || path.startsWith('/')) {
+      throw new Error(`${key}: a path inside the game's data, without '..'`);
+    }
+    words.push('--' + key, '/game/' + path);
+  }
+  return words;
+}
+
+const loading = document.getElementById('loading');
+const errorLines = [];
+
+function showFailure(text) {
+  loading.style.display = '';
+  loading.classList.add('failed');
+  document.getElementById('loading-text').textContent = text;
+}
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  arguments: [],
+  print: (text) => console.log(text),
+  printErr: (text) => {
+    console.error(text);
+    errorLines.push(text);
+  },
+  // Emscripten reports the data download as "Downloading data... (done/total)".
+  setStatus: (text) => {
+    const progress = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
+    if (progress) {
+      const share = Number(progress[1]) / Math.max(Number(progress[2]), 1);
+      document.getElementById('loading-fill').style.width = `${Math.round(share * 100)}%`;
+    }
+    if (text) document.getElementById('loading-text').textContent = progress ? 'Loading' : text;
+  },
+  onRuntimeInitialized: () => {
+    document.getElementById('loading-fill').style.width = '100%';
+  },
+  // The first frame is drawn: the game takes the screen.
+  deflectPage: {
+    firstFrame: null,
+    shown() {
+      if (this.firstFrame !== null) return;
+      this.firstFrame = performance.now();
+      loading.style.display = 'none';
+    },
+    failed() {
+      showFailure(errorLines.filter((line) => line.startsWith('deflect:')).join('\n') ||
+                  'The game could not start.');
+    },
+  },
+  onAbort: (what) => showFailure('The game stopped: ' + what),
+};
+
+try {
+  Module.arguments = runArguments(new URLSearchParams(location.search));
+  const game = document.createElement('script');
+  game.src = 'deflect.js';
+  game.async = true;
+  document.body.appendChild(game);
+} catch (error) {
+  showFailure(String(error.message));
+}
+
+// The browser's back gesture (or button) is the game's back key; the page stays where it is.
+history.pushState({deflect: true}, '');
+addEventListener('popstate', () => {
+  history.pushState({deflect: true}, '');
+  if (Module._deflect_back) Module._deflect_back();
+});
+
+function callText(name, ...args) {
+  return Module.ccall(name, 'string', args.map(() => 'string'), args);
+}
+
+// Hooks for tests: the same state dump as the desktop's --dump, `deflect settings ...` on the
+// page's data folder, and a promise for the kept data being in IndexedDB.
+window.deflect = {
+  ready: () => Module.deflectPage.firstFrame !== null,
+  firstFrameAt: () => Module.deflectPage.firstFrame,
+  dump: () => {
+    const text = callText('deflect_dump');
+    return text ? JSON.parse(text) : null;
+  },
+  settings: (...words) => JSON.parse(callText('deflect_settings', JSON.stringify(words))),
+  stored: () => Module.deflectStorage.idle,
+  errors: () => errorLines.slice(),
+};
