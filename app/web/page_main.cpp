@@ -23,6 +23,7 @@
 #include "platform/shared/state_dump.h"
 #include "platform/web/animation_frame_loop.h"
 #include "platform/web/browser_storage.h"
+#include "platform/web/new_tab.h"
 
 namespace deflect {
 namespace {
@@ -46,7 +47,7 @@ std::unique_ptr<Page> page;
 bool Tick() {
     const bool open = page->loop->Tick();
     WriteStorageThrough();
-    if (page->loop->frames() == 1) EM_ASM(Module.deflectPage.shown());
+    if (page->loop->Shown() == 1) EM_ASM(Module.deflectPage.shown());
     return open;
 }
 
@@ -59,6 +60,7 @@ int Start(int argc, char** argv) {
     page->window = Window::Open("deflect", "surface");
     if (!page->window) throw RunError(std::string("the page cannot draw: ") + SDL_GetError());
     page->session.Start(kDataRoot, true);
+    page->session.engine().app().addressOpener = OpenInNewTab;
     const Config::Audio& levels = page->session.config().audio;
     // Silent until the first touch, as browsers require: SDL resumes the audio then.
     page->audio = Audio::Open({levels.volume, levels.musicVolume});
@@ -102,6 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* deflect_settings(const char* words) {
     std::ostringstream out, err;
     const auto args = nlohmann::json::parse(words).get<std::vector<std::string>>();
     const int status = deflect::RunSettingsCommand(args, deflect::options.dataDir, out, err);
+    deflect::WriteStorageThrough();
     text = nlohmann::json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
     return text.c_str();
 }

@@ -5,6 +5,7 @@
 // desktop (an AbortController), so one that never answers still ends.
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 
 #include "platform/http_client.h"
@@ -16,6 +17,8 @@ class FrameQueue;
 class FetchHttpClient final : public HttpClient {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{3000};
+    // As the desktop client: a larger answer fails rather than fill the memory.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
     explicit FetchHttpClient(FrameQueue& answers,
                              std::chrono::milliseconds timeout = kDefaultTimeout);

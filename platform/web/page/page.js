@@ -7,7 +7,8 @@ const kOptions = ['scene', 'platform', 'seed', 'clock'];
 const kDataPaths = ['script', 'config'];
 
 function runArguments(query) {
-  const words = [];
+  // A player's page is the phone the game was made for: every path of it plays.
+  const words = query.has('platform') ? [] : ['--platform', 'android'];
   for (const key of kOptions) {
     if (query.has(key)) words.push('--' + key, query.get(key));
   }
