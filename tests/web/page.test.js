@@ -1,0 +1,145 @@
+// The page in headless chromium at a phone's size, with touch: the title, a tap into a level, a
+// drag that lays a plate, the first level cleared by its shipped solution, the record and the
+// difficulty kept across a reload, and a damaged stored database.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {launchBrowser} from './support/browser.js';
+import {servePage} from './support/server.js';
+import {
+  drag, dump, fields, gameReady, object, openGame, settings, tap, waitFor, waitForScene,
+} from './support/game.js';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(root, 'build-web');
+let site;
+let browser;
+
+before(async () => {
+  site = await servePage(pageFolder);
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  await site.close();
+});
+
+// Each test in a profile of its own, so its IndexedDB starts empty.
+async function freshGame(query = '') {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(browser, site, {query, page: await context.newPage()});
+  await gameReady(page);
+  return {context, page};
+}
+
+// Taps the middle of a button, again until the scene changes (a screen takes no touch while it
+// fades in).
+async function tapUntilScene(page, button, scene) {
+  for (let tries = 0; ; ++tries) {
+    const state = await dump(page);
+    if (state.scene === scene) return state;
+    if (tries === 20) throw new Error(`tapping ${button} never reached ${scene}`);
+    const [x, y] = object(state, button).position;
+    await tap(page, x, y);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+test('the title screen appears, and taps reach the first level through the stage select', async () => {
+  const {context, page} = await freshGame();
+  try {
+    await waitForScene(page, 'TitleScreenScene');
+    await tapUntilScene(page, 'BtGoToStageSelectScene', 'StageSelectScene');
+    await tapUntilScene(page, 'BtGoTo:Level_1', 'Level_1');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch drag lays a plate beside the ball, across the drag', async () => {
+  const {context, page} = await freshGame('?scene=Level_1');
+  try {
+    await waitFor(page, (state) => state.scene === 'Level_1' &&
+      fields(state, 'Player', 'Player').isGravityExistent, {what: 'the ball in play'});
+    await drag(page, {x: 640, y: 420}, {x: 740, y: 420});
+    const state = await waitFor(page, (s) => fields(s, 'PlatePerp', 'BlockDurations').isOn,
+                                {what: 'a plate laid'});
+    const ball = fields(state, 'Player', 'Player');
+    const dragged = ball.dragVector;
+    assert.ok(Math.abs(dragged[0] - 100) < 1 && Math.abs(dragged[1]) < 1,
+              `the drag in reference pixels: ${dragged}`);
+    const plate = object(state, 'PlatePerp');
+    assert.ok(Math.abs(plate.rotation - 90) < 1e-3, 'upright, across a drag to the right');
+    const ballAt = object(state, 'Player').position;
+    assert.ok(Math.abs(plate.position[1] - ballAt[1]) < 1,
+              `beside the ball: plate at ${plate.position}, ball at ${ballAt}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the shipped solution clears the first level, and a reload keeps the record and the difficulty', async () => {
+  const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
+  const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
+  const {context, page} = await freshGame();
+  try {
+    const set = await settings(page, 'set', 'Difficulty', 'int', difficulty);
+    assert.equal(set.status, 0, set.err);
+    await openGame(browser, site, {page, query: '?scene=Level_1&script=scenes/solutions/Level_1.script'});
+    await gameReady(page);
+    const cleared = await waitFor(page, (state) => state.panels.includes('PanelClear'),
+                                  {what: 'the clear panel', timeout: 30000});
+    const record = cleared.settings.SaveData.string;
+    assert.match(record, /_1:[ABC]_2:F/, 'the clear is in the progress record');
+    await page.evaluate(() => window.deflect.stored());
+
+    await openGame(browser, site, {page});
+    await gameReady(page);
+    const reloaded = await waitForScene(page, 'TitleScreenScene');
+    assert.equal(reloaded.settings.SaveData.string, record);
+    assert.deepEqual(reloaded.settings.Difficulty, {int: Number(difficulty)});
+  } finally {
+    await context.close();
+  }
+});
+
+// The stored database in IndexedDB (the file and its write-ahead log, where a running game
+// keeps its latest writes), overwritten with bytes that are no database.
+async function damageStoredDatabase(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/data');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      const damaged = [];
+      store.openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) return;
+        if (/settings\.sqlite3(-wal)?$/.test(cursor.key)) {
+          cursor.update({...cursor.value, contents: new TextEncoder().encode('garbage'.repeat(100)),
+                         timestamp: new Date()});
+          damaged.push(cursor.key);
+        }
+        cursor.continue();
+      };
+      transaction.oncomplete = () => damaged.length ? resolve(damaged) : reject(new Error('no database stored'));
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }));
+}
+
+test('a damaged stored database is reported as the desktop reports it', async () => {
+  const {context, page} = await freshGame();
+  try {
+    assert.equal((await settings(page, 'set', 'Difficulty', 'int', '2')).status, 0);
+    await damageStoredDatabase(page);
+    await openGame(browser, site, {page});
+    await assert.rejects(gameReady(page), /settings database .*settings\.sqlite3: .*file is not a database/);
+  } finally {
+    await context.close();
+  }
+});

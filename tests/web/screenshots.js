@@ -1,0 +1,50 @@
+// Pictures of the page at a phone's size for docs/screenshots/, from headless chromium:
+//   scripts/screenshots-web.sh, or node tests/web/screenshots.js [BUILD-DIR] (default build-web)
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {launchBrowser} from './support/browser.js';
+import {servePage} from './support/server.js';
+import {drag, fields, gameReady, object, openGame, tap, waitFor, waitForScene} from './support/game.js';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const out = path.join(root, 'docs/screenshots');
+const site = await servePage(process.argv[2] || path.join(root, 'build-web'));
+const browser = await launchBrowser();
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function shot(name, viewport, query, prepare) {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(browser, site, {query, viewport, page: await context.newPage()});
+  await gameReady(page);
+  await prepare(page);
+  await page.screenshot({path: path.join(out, `${name}.png`)});
+  console.log(`wrote docs/screenshots/${name}.png`);
+  await context.close();
+}
+
+const title = async (page) => {
+  await waitForScene(page, 'TitleScreenScene');
+  await settle(1500);
+};
+await shot('web-phone-landscape', {width: 844, height: 390}, '', title);
+await shot('web-phone-portrait', {width: 390, height: 844}, '', title);
+await shot('web-stage-select', {width: 844, height: 390}, '', async (page) => {
+  const state = await waitForScene(page, 'TitleScreenScene');
+  await settle(500);
+  const [x, y] = object(state, 'BtGoToStageSelectScene').position;
+  await tap(page, x, y);
+  await waitForScene(page, 'StageSelectScene');
+  await settle(1500);
+});
+// A plate laid in the first level, the ball on its way back up.
+await shot('web-level', {width: 844, height: 390}, '?scene=Level_1&platform=desktop', async (page) => {
+  await waitFor(page, (state) => state.scene === 'Level_1' &&
+    fields(state, 'Player', 'Player').isGravityExistent);
+  await settle(300);
+  await drag(page, {x: 640, y: 400}, {x: 660, y: 300});
+  await settle(250);
+});
+
+await browser.close();
+await site.close();

@@ -1,0 +1,94 @@
+// The game in a page of its own: opened at a phone's size with touch, read through the page's
+// test hook (window.deflect: the same state dump as the desktop's --dump), touched in the game's
+// reference pixels (1280x720, y up), which the page letterboxes as the window does.
+
+export const kPhone = {width: 844, height: 390};
+const kReference = {width: 1280, height: 720};
+
+export async function openGame(browser, site, {query = '', viewport = kPhone, page = null} = {}) {
+  const tab = page || await browser.newPage();
+  tab.deflectLog = tab.deflectLog || [];
+  if (!page) {
+    tab.on('console', (message) => tab.deflectLog.push(message.text()));
+    tab.on('pageerror', (error) => tab.deflectLog.push('page error: ' + error.message));
+  }
+  await tab.setViewport({...viewport, hasTouch: true, isMobile: true});
+  await tab.goto(site.url + query);
+  return tab;
+}
+
+// Resolves once the first frame is drawn; throws with the page's words if the game failed.
+export async function gameReady(page, timeout = 20000) {
+  await page.waitForFunction(
+    () => window.deflect && (window.deflect.ready() || document.getElementById('loading').classList.contains('failed')),
+    {timeout});
+  const failure = await page.evaluate(() =>
+    document.getElementById('loading').classList.contains('failed')
+      ? document.getElementById('loading-text').textContent : null);
+  if (failure) throw new Error(`the game did not start: ${failure}\n${page.deflectLog.join('\n')}`);
+}
+
+export const dump = (page) => page.evaluate(() => window.deflect.dump());
+
+export async function waitFor(page, test, {timeout = 20000, what = 'the game'} = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const state = await dump(page);
+    if (state && test(state)) return state;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; at ${state && state.scene}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+export const waitForScene = (page, scene, timeout) =>
+  waitFor(page, (state) => state.scene === scene, {timeout, what: `scene ${scene}`});
+
+export function object(state, name) {
+  const found = state.objects.find((entry) => entry.name === name);
+  if (!found) throw new Error(`no object ${name} in ${state.scene}`);
+  return found;
+}
+
+export function fields(state, name, type) {
+  const found = object(state, name).components.find((component) => component.type === type);
+  if (!found) throw new Error(`${name} has no ${type}`);
+  return found.fields;
+}
+
+// A point of the reference surface in the page's CSS pixels.
+export function onScreen(viewport, x, y) {
+  const scale = Math.min(viewport.width / kReference.width, viewport.height / kReference.height);
+  const left = (viewport.width - kReference.width * scale) / 2;
+  const top = (viewport.height - kReference.height * scale) / 2;
+  return {x: left + x * scale, y: top + (kReference.height - y) * scale};
+}
+
+const frame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+export async function tap(page, x, y) {
+  const at = onScreen(page.viewport(), x, y);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await frame(page);
+  await page.touchscreen.touchEnd();
+}
+
+// One finger from one point to another, a frame between each step, as a player drags.
+export async function drag(page, from, to, steps = 3) {
+  const start = onScreen(page.viewport(), from.x, from.y);
+  const end = onScreen(page.viewport(), to.x, to.y);
+  await page.touchscreen.touchStart(start.x, start.y);
+  for (let step = 1; step <= steps; ++step) {
+    await frame(page);
+    await page.touchscreen.touchMove(start.x + (end.x - start.x) * step / steps,
+                                     start.y + (end.y - start.y) * step / steps);
+  }
+  await frame(page);
+  await page.touchscreen.touchEnd();
+}
+
+// `deflect settings WORDS...` on the page's kept data, then written through to IndexedDB.
+export async function settings(page, ...words) {
+  const result = await page.evaluate((list) => window.deflect.settings(...list), words);
+  await page.evaluate(() => window.deflect.stored());
+  return result;
+}
