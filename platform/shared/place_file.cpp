@@ -17,9 +17,11 @@ namespace {
         fmt::format("cannot move {} to {}: {}", from.string(), to.string(), std::strerror(errno)));
 }
 
-// File systems without hard links (FAT, some network and browser file systems) refuse link().
+// File systems without hard links (FAT, some network and browser file systems) refuse link();
+// the browser page's answers EMLINK.
 bool LinksUnsupported(int error) {
-    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EMLINK;
 }
 
 }  // namespace
