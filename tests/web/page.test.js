@@ -1,6 +1,6 @@
 // The page in headless chromium at a phone's size, with touch: the title, a tap into a level, a
 // drag that lays a plate, the first level cleared by its shipped solution, the record and the
-// difficulty kept across a reload, and a damaged stored database.
+// difficulty kept across a reload, and a damaged stored database set aside.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -132,13 +132,34 @@ async function damageStoredDatabase(page) {
   }));
 }
 
-test('a damaged stored database is reported as the desktop reports it', async () => {
+// As on the desktop: the damaged files are set aside (in IndexedDB too, once written through),
+// the game starts afresh and says so in its log.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/data');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+    };
+  }));
+}
+
+test('a damaged stored database is set aside and the game starts afresh, as on the desktop', async () => {
   const {context, page} = await freshGame();
   try {
-    assert.equal((await settings(page, 'set', 'Difficulty', 'int', '2')).status, 0);
+    assert.equal((await settings(page, 'set', 'Difficulty', 'int', '1')).status, 0);
     await damageStoredDatabase(page);
     await openGame(browser, site, {page});
-    await assert.rejects(gameReady(page), /settings database .*settings\.sqlite3: .*file is not a database/);
+    await gameReady(page);
+    const state = await waitForScene(page, 'TitleScreenScene');
+    assert.ok(state.log.some((line) => /^settings: .* moved it to \/data\/deflect\/settings-unreadable-\d{8}T\d{6}\.sqlite3 and started afresh/.test(line)),
+              state.log.join('\n'));
+    assert.deepEqual(state.settings.Difficulty, {int: 2}, 'the fresh store\'s difficulty');
+    await page.evaluate(() => window.deflect.stored());
+    const files = await storedFiles(page);
+    assert.ok(files.some((file) => /settings-unreadable-.*\.sqlite3$/.test(file)), files.join(', '));
+    assert.ok(files.includes('/data/deflect/settings.sqlite3'), files.join(', '));
   } finally {
     await context.close();
   }
