@@ -174,5 +174,12 @@ at 1.10 click BtKillAllSettings
 at 1.60 click BtGoToOptionScene
 at 2.00 click BtOpenPanelCautionBeforeRestore
 at 2.10 click BtPlayGameCloudDataLoad" "${progress[@]}" -- --scene Page_Options --platform android
+shot undo-restore 3 "at 0.50 click BtOpenPanelCautionBeforeBackUp
+at 0.60 click BtPlayGameCloudDataSave
+at 0.90 click BtClosePanelSavingDataToCloudIsDone
+at 1.00 click BtOpenPanelCautionBeforeRestore
+at 1.10 click BtPlayGameCloudDataLoad
+at 1.50 click BtClosePanelLoadingDataToCloudIsDone" "${progress[@]}" -- --scene Page_Options \
+  --platform android
 shot restore-failed 1 "at 0.50 click BtOpenPanelCautionBeforeRestore
 at 0.60 click BtPlayGameCloudDataLoad" -- --scene Page_Options --platform android

@@ -500,11 +500,13 @@ def options_page():
                          "BtOnOffPanelPlayLogs", size=(280, 76)),
         ]),
         group("GroupOfCloud", [940, 450], [560, 260], "Cloud backup", [
-            quiet_button("BtOpenPanelCautionBeforeBackUp", [-130, 26], "Back up",
-                         "OpenPanelCautionBeforeBackUp", size=(240, 76)),
-            quiet_button("BtOpenPanelCautionBeforeRestore", [130, 26], "Restore",
-                         "OpenPanelCautionBeforeRestore", size=(240, 76)),
-            button("BtUndoRestore", [0, -70], "Undo restore", "BtUndoRestore", size=(500, 76),
+            quiet_button("BtOpenPanelCautionBeforeBackUp", [-130, 36], "Back up",
+                         "OpenPanelCautionBeforeBackUp", size=(240, 70)),
+            quiet_button("BtOpenPanelCautionBeforeRestore", [130, 36], "Restore",
+                         "OpenPanelCautionBeforeRestore", size=(240, 70)),
+            text("TextOfGroupOfCloud", [0, -22], [500, 34],
+                 "Your grades, best score and play log.", 24, DIM),
+            button("BtUndoRestore", [0, -84], "Undo restore", "BtUndoRestore", size=(500, 62),
                    face=ACCENT, active=False),
         ]),
         group("GroupOfAccount", [340, 175], [560, 250], "Ranking and account", [

@@ -188,7 +188,8 @@ void EmulatedGameServices::SubmitScore(std::string leaderboardId, int64_t score,
     if (done) Answer("SubmitScore", status, [done, status] { done(status); });
 }
 
-std::vector<ScoreRecord> EmulatedGameServices::ScoresOf(const std::string& leaderboardId) {
+std::vector<ScoreRecord> EmulatedGameServices::ScoresOf(const std::string& leaderboardId,
+                                                        LeaderboardStart start) {
     std::vector<ScoreRecord> records;
     for (const StoredScore& stored : cloud_->Scores(leaderboardId))
         records.push_back({kPlayer.id, kPlayer.userName, stored.score, stored.atSeconds});
@@ -196,6 +197,7 @@ std::vector<ScoreRecord> EmulatedGameServices::ScoresOf(const std::string& leade
         const auto found = seed_.find(key);
         if (found == seed_.end()) continue;
         for (const SeedScore& score : found->second) {
+            if (score.topPagesOnly && start == LeaderboardStart::PlayerCentered) continue;
             const auto ago = static_cast<int64_t>(std::llround(score.daysAgo * 24 * 60 * 60));
             records.push_back({score.playerId, score.playerName, score.score, startSeconds_ - ago});
         }
@@ -216,7 +218,8 @@ void EmulatedGameServices::LoadScores(std::string leaderboardId, LeaderboardQuer
     page.status = Refusal().value_or(ServiceStatus::NotFound);
     if (!Refusal() && names_.Known(leaderboardId, Kind::Leaderboard)) {
         page.status = Store([&] {
-            const auto ranked = RankedBest(ScoresOf(leaderboardId), query.span, NowSeconds());
+            const auto ranked =
+                RankedBest(ScoresOf(leaderboardId, query.start), query.span, NowSeconds());
             page = PageOf(ranked, kPlayer.id, query.start, query.rowCount);
         });
         if (page.status != ServiceStatus::Success) page = {};

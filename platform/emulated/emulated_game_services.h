@@ -89,7 +89,10 @@ private:
     ServiceStatus Store(const std::function<void()>& change);
     // Queues an answer for the frame thread.
     void Answer(const char* op, ServiceStatus status, std::function<void()> deliver);
-    std::vector<ScoreRecord> ScoresOf(const std::string& leaderboardId);
+    // The player's scores and the seed's; a page round the player leaves out the seed's scores
+    // listed on top pages only.
+    std::vector<ScoreRecord> ScoresOf(const std::string& leaderboardId,
+                                      LeaderboardStart start = LeaderboardStart::TopScores);
     std::vector<AchievementState> AchievementStates();
     int64_t NowSeconds() const;
     // Whether a screen asked for would show: a signed-in player on an active client.

@@ -27,8 +27,13 @@ SeedScore ReadScore(const json& entry, const std::string& where) {
             throw ConfigError(where + ": \"daysAgo\" must be a number of at least 0");
         score.daysAgo = entry["daysAgo"].get<double>();
     }
+    if (entry.contains("topPagesOnly")) {
+        if (!entry["topPagesOnly"].is_boolean())
+            throw ConfigError(where + ": \"topPagesOnly\" must be true or false");
+        score.topPagesOnly = entry["topPagesOnly"].get<bool>();
+    }
     for (const auto& [key, value] : entry.items())
-        if (key != "name" && key != "score" && key != "daysAgo")
+        if (key != "name" && key != "score" && key != "daysAgo" && key != "topPagesOnly")
             throw ConfigError(fmt::format("{}: unknown key \"{}\"", where, key));
     return score;
 }

@@ -16,6 +16,9 @@ struct SeedScore {
     std::string playerName;
     int64_t score = 0;
     double daysAgo = 0;  // before the run's start
+    // Listed on pages from the top only, as a real service's pages may disagree for a while
+    // after a new score: the player-centred page does not count it yet.
+    bool topPagesOnly = false;
 };
 
 // Leaderboard (console name or resource id, as written) to its scores.

@@ -2,6 +2,7 @@
 // shows, which entrances the records open, entering a level and survival mode with their waits,
 // the back key on each screen, the data reset and the desktop's quit and store page.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +164,55 @@ TEST(FrontEnd, TheStoredThirdPlacesTheScrollContentOnce) {
             DumpedObject(run.end, "ContentOfScrollViewInLevelSelectScene")["position"][0];
         EXPECT_NEAR(content - view, x, 1e-3) << "third " << third;
     }
+}
+
+TEST(FrontEnd, TheDifficultyButtonCyclesNormalHardEasyAndAlwaysPosts) {
+    ScriptedRun run;
+    run.Run("StageSelectScene",
+            At(0.3, "click BtChangeDifficulty") + run.Dump(0.35, "normal.json") +
+                At(0.4, "click BtChangeDifficulty") + run.Dump(0.45, "hard.json") +
+                At(0.5, "click BtChangeDifficulty"),
+            0.6);
+    const struct {
+        json dump;
+        int stored;
+        const char* image;
+    } steps[] = {{run.Read("normal.json"), 0, "ImageTextNormal"},
+                 {run.Read("hard.json"), 1, "ImageTextHard"},
+                 {run.end, 2, "ImageTextEasy"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.dump["settings"]["Difficulty"], json({{"int", step.stored}}));
+        for (const char* image : {"ImageTextNormal", "ImageTextHard", "ImageTextEasy"})
+            EXPECT_EQ(Active(step.dump, image), std::string(image) == step.image)
+                << image << " at " << step.stored;
+    }
+    const json post = {{"comColumn", "12"}, {"comRow", "1"}};
+    EXPECT_EQ(run.end["telemetry"], json::array({post, post, post}));
+
+    ScriptedRun odd;
+    odd.Set("Difficulty", "int", "5");
+    odd.Run("Page_Options", At(0.3, "click BtChangeDifficulty"), 0.4);
+    EXPECT_EQ(odd.Setting("Difficulty"), json({{"int", 5}}));
+    EXPECT_EQ(odd.end["telemetry"], json::array({post}));
+    for (const char* image : {"ImageTextNormal", "ImageTextHard", "ImageTextEasy"})
+        EXPECT_FALSE(Active(odd.end, image)) << image;
+}
+
+TEST(FrontEnd, TheDebugControlsShowAndActOnlyWhenTheConfigurationEnablesThem) {
+    ScriptedRun plain;
+    plain.Run("StageSelectScene", "", 0.3);
+    EXPECT_FALSE(Active(plain.end, "DebugControls"));
+
+    ScriptedRun debug;
+    debug.dir.Write("c.toml", "[debug]\ncontrols = true\n");
+    debug.Run("StageSelectScene",
+              At(0.3, "click BtOpenAllLevels") + At(0.4, "click BtCheatAboutLevel27IsClear"), 0.5,
+              {"--config", (debug.dir / "c.toml").string()});
+    EXPECT_TRUE(Active(debug.end, "DebugControls"));
+    EXPECT_EQ(OpenLevels(debug.end).size(), 30u);
+    const std::string sample = debug.Setting("SaveData")["string"];
+    EXPECT_EQ(sample.substr(0, 20), "SaveData_1:A_2:A_3:B");
+    EXPECT_EQ(std::count(sample.begin(), sample.end(), '_'), 30) << "thirty slots";
 }
 
 // --- entering a level and survival mode ------------------------------------------------------
@@ -330,6 +380,10 @@ TEST(Quitting, TheRatingPanelOpensTheConfiguredStorePage) {
     const std::vector<json> opened = run.Events("open-address");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["address"], "https://example.org/deflect");
+    const json& log = run.end["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "a run without a window does not open https://example.org/deflect"),
+              log.end());
 }
 
 }  // namespace

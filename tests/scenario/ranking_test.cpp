@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An equal score set earlier ranks first, yet the player shares the top score.
         RankCase{"a share of the top score", kSeed, "4200", "1", "st"},
         RankCase{"fourth: the number alone", kSeed + std::string(R"(, {"name": "Sol", "score": 2000})"),
-                 "100", "4", ""}),
+                 "100", "4", ""},
+        // A new top score that the page round the player does not list yet: first there, not
+        // among the holders of the top score on the other.
+        RankCase{"disagreeing pages", kSeed + std::string(R"(, {"name": "Sol", "score": 6000,
+                 "topPagesOnly": true})"), "5000", "-", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(RankOfTheDay, NotSignedInItWritesItsLineAndAsksNothing) {

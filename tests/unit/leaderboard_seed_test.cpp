@@ -11,7 +11,7 @@ TEST(LeaderboardSeedTest, ReadsScoresByLeaderboard) {
     const LeaderboardSeed seed = ParseLeaderboardSeed(R"({
         "leaderboard_global_ranking": [
             {"name": "Mina", "score": 4200},
-            {"name": "Joon", "score": 900, "daysAgo": 3}
+            {"name": "Joon", "score": 900, "daysAgo": 3, "topPagesOnly": true}
         ]
     })",
                                                       "seed.json");
@@ -21,6 +21,8 @@ TEST(LeaderboardSeedTest, ReadsScoresByLeaderboard) {
     EXPECT_EQ(scores[0].score, 4200);
     EXPECT_EQ(scores[0].daysAgo, 0);
     EXPECT_EQ(scores[1].daysAgo, 3);
+    EXPECT_FALSE(scores[0].topPagesOnly);
+    EXPECT_TRUE(scores[1].topPagesOnly);
     EXPECT_NE(scores[0].playerId, scores[1].playerId);
 }
 
@@ -51,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "seed.json: lb[0]: \"score\" must be a whole number"},
                       BadSeed{R"({"lb": [{"name": "A", "score": 1, "daysAgo": -1}]})",
                               "seed.json: lb[0]: \"daysAgo\" must be a number of at least 0"},
+                      BadSeed{R"({"lb": [{"name": "A", "score": 1, "topPagesOnly": 1}]})",
+                              "seed.json: lb[0]: \"topPagesOnly\" must be true or false"},
                       BadSeed{R"({"lb": [{"name": "A", "score": 1, "rank": 1}]})",
                               "seed.json: lb[0]: unknown key \"rank\""}));
 
