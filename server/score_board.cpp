@@ -23,6 +23,13 @@ std::string ArrayText(const Numbers& numbers) {
     return fmt::format("{{{}}}", fmt::join(numbers, ","));
 }
 
+// The count of best scores equal to the score of the row named `table` ($1, $2: board, span).
+std::string CountOfValue(const std::string& table) {
+    return "(SELECT c.n FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
+           " AND c.period = " +
+           table + ".period AND c.level = 0 AND c.bucket = " + table + ".score)";
+}
+
 ScoreRow RowOf(const pqxx::row& row, int offset) {
     return {row[offset].as<std::string>(), row[offset + 1].as<std::string>(),
             row[offset + 2].as<int64_t>(), 0};
@@ -109,19 +116,22 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
         "   AND c.bucket > b.score >> 8 AND c.bucket < ((b.score >> 16) + 1) << 8), 0)"
         " + (SELECT count(*) FROM best_scores a WHERE a.leaderboard = $1 AND a.span = $2"
         "   AND a.period = b.period AND a.score >= ((b.score >> 16) + 1) << 16),"
-        " b.set_at"
-        " FROM best_scores b JOIN players p ON p.id = b.player_id"
-        " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
-        "   AND b.player_id = $3::uuid");
-    connection.prepare("top_scores",
-                       "SELECT b.player_id::text, p.name, b.score"
-                       " FROM best_scores b JOIN players p ON p.id = b.player_id"
-                       " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
-                       " ORDER BY b.score DESC, b.set_at, b.player_id LIMIT $3");
+        " b.set_at, " +
+            CountOfValue("b") +
+            " FROM best_scores b JOIN players p ON p.id = b.player_id"
+            " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+            "   AND b.player_id = $3::uuid");
+    // Each row comes with the count of best scores of its value, which ranks step by.
+    connection.prepare(
+        "top_scores", "SELECT b.player_id::text, p.name, b.score, " + CountOfValue("b") +
+                          " FROM best_scores b JOIN players p ON p.id = b.player_id"
+                          " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+                          " ORDER BY b.score DESC, b.set_at, b.player_id LIMIT $3");
     // Rows ordered just before and just after the player's ($3, $4, $5: score, set_at, id):
     // equal scores first by time, then the other scores, nearest first.
     const std::string near =
-        "SELECT '{side}', n.player_id::text, p.name, n.score FROM ("
+        "SELECT '{side}', r.player_id::text, p.name, r.score, " + CountOfValue("r") +
+        " FROM ("
         " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
         "   AND period = span_period($2) AND score = $3 AND (set_at, player_id) {tie} ($4, "
         "$5::uuid)"
@@ -131,7 +141,7 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
         "   AND period = span_period($2) AND score {beyond} $3"
         "   ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
         " ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6"
-        ") n JOIN players p ON p.id = n.player_id";
+        ") r JOIN players p ON p.id = r.player_id";
     const std::string above = fmt::format(fmt::runtime(near), fmt::arg("side", "above"),
                                           fmt::arg("tie", "<"), fmt::arg("tieOrder", "DESC"),
                                           fmt::arg("beyond", ">"), fmt::arg("scoreOrder", "ASC"));
@@ -140,10 +150,6 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
                                           fmt::arg("beyond", "<"), fmt::arg("scoreOrder", "DESC"));
     connection.prepare("near_scores",
                        "SELECT * FROM (" + above + ") a UNION ALL SELECT * FROM (" + below + ") b");
-    connection.prepare("score_counts",
-                       "SELECT bucket, n FROM score_counts"
-                       " WHERE leaderboard = $1 AND span = $2 AND period = span_period($2)"
-                       "   AND level = 0 AND bucket = ANY($3::bigint[])");
 }
 
 int ScoreBoard::Record(pqxx::transaction_base& work, const std::string& leaderboard,
@@ -179,10 +185,12 @@ ScorePage ScoreBoard::Page(pqxx::transaction_base& read, const std::string& lead
                            const std::string& playerId, bool aroundPlayer, int rows) {
     const auto s = static_cast<int16_t>(span);
     ScorePage page;
+    std::vector<std::pair<int64_t, int64_t>> counts;
     const pqxx::result own = read.exec_prepared("own_score", leaderboard, s, playerId);
     if (!own.empty()) {
         page.player = RowOf(own[0], 0);
         page.player->rank = own[0][3].as<int64_t>() + 1;
+        counts.emplace_back(page.player->score, own[0][5].as<int64_t>());
     }
 
     if (aroundPlayer && page.player) {
@@ -190,23 +198,19 @@ ScorePage ScoreBoard::Page(pqxx::transaction_base& read, const std::string& lead
         const pqxx::result near =
             read.exec_prepared("near_scores", leaderboard, s, page.player->score, own[0][4].c_str(),
                                playerId, rows - 1);
-        for (const pqxx::row& row : near)
+        for (const pqxx::row& row : near) {
             (row[0].as<std::string>() == "above" ? above : below).push_back(RowOf(row, 1));
+            counts.emplace_back(row[3].as<int64_t>(), row[4].as<int64_t>());
+        }
         page.rows = Window(std::move(above), *page.player, std::move(below), rows);
     } else {
-        for (const pqxx::row& row : read.exec_prepared("top_scores", leaderboard, s, rows))
+        for (const pqxx::row& row : read.exec_prepared("top_scores", leaderboard, s, rows)) {
             page.rows.push_back(RowOf(row, 0));
+            counts.emplace_back(row[2].as<int64_t>(), row[3].as<int64_t>());
+        }
     }
     if (page.rows.empty()) return page;
 
-    std::vector<int64_t> scores;
-    for (size_t i = 0; i + 1 < page.rows.size(); ++i)
-        if (page.rows[i].score != page.rows[i + 1].score) scores.push_back(page.rows[i].score);
-    std::vector<std::pair<int64_t, int64_t>> counts;
-    if (!scores.empty())
-        for (const pqxx::row& row :
-             read.exec_prepared("score_counts", leaderboard, s, ArrayText(scores)))
-            counts.emplace_back(row[0].as<int64_t>(), row[1].as<int64_t>());
     size_t anchor = 0;
     if (aroundPlayer && page.player)
         anchor = std::find_if(page.rows.begin(), page.rows.end(),
