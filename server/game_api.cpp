@@ -92,6 +92,12 @@ std::string SavedGameName(const httplib::Request& request) {
     return name;
 }
 
+void Commit(pqxx::connection& connection, const std::function<void(pqxx::work&)>& work) {
+    pqxx::work transaction(connection);
+    work(transaction);
+    transaction.commit();
+}
+
 }  // namespace
 
 GameApi::GameApi(const ServerConfig& config, TokenKey key, ConnectionPool& primary,
@@ -205,13 +211,14 @@ Player GameApi::Authenticate(const httplib::Request& request) {
     return *player;
 }
 
-std::string GameApi::Write(const std::function<void(pqxx::work&)>& work) {
+void GameApi::Write(const std::function<void(pqxx::work&)>& work) {
     ConnectionPool::Lease lease = primary_.Acquire();
-    {
-        pqxx::work transaction(*lease);
-        work(transaction);
-        transaction.commit();
-    }
+    Commit(*lease, work);
+}
+
+std::string GameApi::WriteToReadBack(const std::function<void(pqxx::work&)>& work) {
+    ConnectionPool::Lease lease = primary_.Acquire();
+    Commit(*lease, work);
     // Asked after the commit: the commit record is then behind this position.
     pqxx::nontransaction after(*lease);
     return after.exec1("SELECT pg_current_wal_insert_lsn()::text")[0].as<std::string>();
@@ -294,7 +301,7 @@ void GameApi::SubmitScore(const httplib::Request& request, httplib::Response& re
     const std::string& leaderboard = KnownLeaderboard(request);
     const int64_t score = WholeField(BodyObject(request), "score", 0, kMaxScore);
     int beaten = 0;
-    const std::string readAfter = Write([&](pqxx::work& work) {
+    const std::string readAfter = WriteToReadBack([&](pqxx::work& work) {
         const PlayerRecords::Submission submission =
             PlayerRecords::CountSubmission(work, player.id);
         if (submission.inWindow > config_.limits.scoresPerMinute)

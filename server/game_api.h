@@ -39,9 +39,11 @@ private:
     Handler Authorized(PlayerHandler handler);
     Player Authenticate(const httplib::Request& request);
 
-    // Runs `work` in a transaction on the primary and commits it. Returns where a replica must
-    // have replayed to for the change to show there: any server of the fleet may read it back.
-    std::string Write(const std::function<void(pqxx::work&)>& work);
+    // Runs `work` in a transaction on the primary and commits it.
+    void Write(const std::function<void(pqxx::work&)>& work);
+    // As Write, and returns where a replica must have replayed to for the change to show there:
+    // any server of the fleet may read it back.
+    std::string WriteToReadBack(const std::function<void(pqxx::work&)>& work);
     // A player's own records are read where they were written, so a write shows at once.
     void ReadOwn(const std::function<void(pqxx::transaction_base&)>& read);
     // Runs `read` on the replica when it has replayed past `after`, else on the primary.

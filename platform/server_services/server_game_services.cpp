@@ -59,6 +59,13 @@ void ServerGameServices::Answer(const char* op, ServiceStatus status,
     });
 }
 
+void ServerGameServices::AnswerStatus(const char* op, ServiceStatus status,
+                                      GameServices::Done done) {
+    Answer(op, status, [done, status] {
+        if (done) done(status);
+    });
+}
+
 void ServerGameServices::Request(const char* op, std::string method, const std::string& path,
                                  std::string body, std::string contentType, Replied replied) {
     HttpRequest request{
@@ -110,12 +117,8 @@ void ServerGameServices::Activate() {
 
 void ServerGameServices::SignIn(bool allowSignInScreens, GameServices::Done done) {
     Record({{"op", "SignIn"}, {"allowSignInScreens", allowSignInScreens}});
-    if (!available_ || !settings_) {
-        if (done)
-            Answer("SignIn", ServiceStatus::InternalError,
-                   [done] { done(ServiceStatus::InternalError); });
-        return;
-    }
+    if (!available_ || !settings_)
+        return AnswerStatus("SignIn", ServiceStatus::InternalError, done);
     // Two first sign-ins at once would make two accounts: later ones wait for the first.
     signInsWaiting_.push_back(std::move(done));
     if (signInsWaiting_.size() > 1) return;
@@ -182,10 +185,7 @@ LocalUser ServerGameServices::CurrentUser() const {
 
 void ServerGameServices::UnlockAchievement(std::string id, GameServices::Done done) {
     Record({{"op", "UnlockAchievement"}, {"id", names_.NameOf(id)}});
-    if (const auto refused = Refusal())
-        return Answer("UnlockAchievement", *refused, [done, status = *refused] {
-            if (done) done(status);
-        });
+    if (const auto refused = Refusal()) return AnswerStatus("UnlockAchievement", *refused, done);
     RequestStatus("UnlockAchievement", "POST", AchievementPath(id, "unlock"), "{}", done);
 }
 
@@ -193,10 +193,7 @@ void ServerGameServices::IncrementAchievement(std::string id, int steps, GameSer
     Record({{"op", "IncrementAchievement"}, {"id", names_.NameOf(id)}, {"steps", steps}});
     std::optional<ServiceStatus> refused = Refusal();
     if (!refused && steps <= 0) refused = ServiceStatus::InternalError;
-    if (refused)
-        return Answer("IncrementAchievement", *refused, [done, status = *refused] {
-            if (done) done(status);
-        });
+    if (refused) return AnswerStatus("IncrementAchievement", *refused, done);
     RequestStatus("IncrementAchievement", "POST", AchievementPath(id, "increment"),
                   json{{"steps", steps}}.dump(), done);
 }
@@ -237,10 +234,7 @@ void ServerGameServices::ShowAchievements() {
 void ServerGameServices::SubmitScore(std::string leaderboardId, int64_t score,
                                      GameServices::Done done) {
     Record({{"op", "SubmitScore"}, {"id", names_.NameOf(leaderboardId)}, {"score", score}});
-    if (const auto refused = Refusal())
-        return Answer("SubmitScore", *refused, [done, status = *refused] {
-            if (done) done(status);
-        });
+    if (const auto refused = Refusal()) return AnswerStatus("SubmitScore", *refused, done);
     Request("SubmitScore", "POST", "/v1/leaderboards/" + PathSegment(leaderboardId) + "/scores",
             json{{"score", score}}.dump(), kJson, [this, done](const Reply& reply) {
                 const json answer = Parsed(reply.body);
@@ -313,9 +307,11 @@ void ServerGameServices::ReadData(const SavedGame& game, Read read) {
         });
     Request("ReadSavedGame", "GET", SavedGamePath(game.name), {}, {}, [read](const Reply& reply) {
         // A saved game never written reads as empty, as a new one opens empty.
+        if (!read) return;
         if (reply.status == ServiceStatus::NotFound)
-            return read ? read(ServiceStatus::Success, {}) : void();
-        if (read) read(reply.status, reply.status == ServiceStatus::Success ? reply.body : "");
+            read(ServiceStatus::Success, {});
+        else
+            read(reply.status, reply.status == ServiceStatus::Success ? reply.body : "");
     });
 }
 
@@ -323,10 +319,7 @@ void ServerGameServices::Write(const SavedGame& game, std::string bytes, SavedGa
     Record({{"op", "WriteSavedGame"}, {"name", game.name}, {"size", bytes.size()}});
     std::optional<ServiceStatus> refused = Refusal();
     if (!refused && !game.open) refused = ServiceStatus::InternalError;
-    if (refused)
-        return Answer("WriteSavedGame", *refused, [done, status = *refused] {
-            if (done) done(status);
-        });
+    if (refused) return AnswerStatus("WriteSavedGame", *refused, done);
     Request("WriteSavedGame", "PUT", SavedGamePath(game.name), std::move(bytes), kBytes,
             [done](const Reply& reply) {
                 if (done) done(reply.status);

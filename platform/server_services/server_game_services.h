@@ -79,6 +79,7 @@ private:
     std::optional<ServiceStatus> Refusal() const;
     // Queues an answer made here, for the frame thread.
     void Answer(const char* op, ServiceStatus status, std::function<void()> deliver);
+    void AnswerStatus(const char* op, ServiceStatus status, GameServices::Done done);
     // Sends a request with the player's token; `replied` runs on the frame thread. While a
     // sign-in is on its way the request waits for it, and fails as signed out if it fails.
     void Request(const char* op, std::string method, const std::string& path, std::string body,
