@@ -84,7 +84,7 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
                        " WHERE leaderboard = $1 AND player_id = $2::uuid"
                        "   AND ((span = 0 AND period = span_period(0::smallint))"
                        "     OR (span = 1 AND period = span_period(1::smallint))"
-                       "     OR span = 2)");
+                       "     OR (span = 2 AND period = span_period(2::smallint)))");
     // The best scores and their counts change together; counts are touched in one order by
     // every submission, so two never wait on each other in a circle.
     connection.prepare(
