@@ -33,9 +33,9 @@ std::string Lines(const std::optional<int32_t>& lines) {
 
 std::string RestoreSummary(const ProgressValues& replaced, const ProgressValues& restored,
                            int32_t stages, const Culture& culture) {
-    std::string text = fmt::format("Levels cleared: {}, was {}\n",
-                                   Cleared(restored.saveData, stages),
-                                   Cleared(replaced.saveData, stages));
+    std::string text =
+        fmt::format("Levels cleared: {}, was {}\n", Cleared(restored.saveData, stages),
+                    Cleared(replaced.saveData, stages));
     text += fmt::format("Best score: {}, was {}\n", Score(restored.bestSurvivalModeScore, culture),
                         Score(replaced.bestSurvivalModeScore, culture));
     if (restored.theNumberOfPlayLogs)

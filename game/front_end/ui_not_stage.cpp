@@ -104,8 +104,7 @@ void UINotStage::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("basicLevelFrontBlackForFadeOut", basicLevelFrontBlackForFadeOut);
     visitor.Setting("textBestScoreOfSurvivalMode", textBestScoreOfSurvivalMode);
     visitor.Setting("textBestScoreOfSurvivalMode2", textBestScoreOfSurvivalMode2);
-    visitor.Setting("contentOfScrollViewInLevelSelectScene",
-                    contentOfScrollViewInLevelSelectScene);
+    visitor.Setting("contentOfScrollViewInLevelSelectScene", contentOfScrollViewInLevelSelectScene);
     visitor.State("alreadySetPosX", alreadySetPosX);
     visitor.Setting("theNumberOfStages", theNumberOfStages);
     visitor.Setting("listOfSkippedMarks", listOfSkippedMarks);
@@ -255,10 +254,9 @@ void UINotStage::ShowBestScoreOfSurvivalMode() {
     SettingsStore& settings = engine().settings();
     const int64_t best = settings.GetInt(keys::kBestSurvivalModeScore);
     // The grouped form writes nothing for 0.
-    const std::string text =
-        settings.HasKey(keys::kBestSurvivalModeScore) && best != 0
-            ? GroupedWholeText(best, CultureNamed(engine().config().culture))
-            : std::string("0");
+    const std::string text = settings.HasKey(keys::kBestSurvivalModeScore) && best != 0
+                                 ? GroupedWholeText(best, CultureNamed(engine().config().culture))
+                                 : std::string("0");
     SetText(textBestScoreOfSurvivalMode, text);
     SetText(textBestScoreOfSurvivalMode2, text);
 }
@@ -281,8 +279,7 @@ void UINotStage::BackKeyToWhatToDo() {
         if (!onPanelRejectEnteringSurvivalMode)
             BackKeyToGoBackToTitleScreenWhereStageSelectSceneInUpdate();
     } else if (OnScene(kOptionsScene)) {
-        if (!onPanelPlayLogs && !onPanelResetData && !isWorkingWithCloud)
-            BtGoToTitleScreenScene();
+        if (!onPanelPlayLogs && !onPanelResetData && !isWorkingWithCloud) BtGoToTitleScreenScene();
     }
 }
 
@@ -410,6 +407,36 @@ Sequence UINotStage::LoadAsyncSurvivalModeScene(float timeToWait) {
 // Only on Android; elsewhere each writes its line and does nothing.
 
 namespace {
+// What each operation writes in place of its work off Android.
+constexpr const char* kNotSigningIn =
+    "안드로이드 플랫폼이 아니므로 GPGS에 로그인하는 코드를 실행하지 않았음.";
+constexpr const char* kNotSigningOut =
+    "안드로이드 플랫폼이 아니므로 GPGS에 로그아웃하는 코드를 실행하지 않았음.";
+constexpr const char* kNotSigningInAgain =
+    "안드로이드 플랫폼이 아니므로 GPGS에 다시 로그인하는 코드를 실행하지 않았음.";
+constexpr const char* kNotShowingLeaderboard =
+    "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 리더보드를 보여주는 코드를 실행하지 "
+    "않았음.";
+constexpr const char* kNotShowingRank =
+    "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 순위를 보여주는 코드를 실행하지 않았음.";
+constexpr const char* kNotShowingAchievements =
+    "안드로이드 플랫폼이 아니므로, 업적 UI를 열지 않았다.";
+constexpr const char* kNotOpeningBackUp =
+    "안드로이드 플랫폼이 아니므로, 데이터 백업 창을 열지 않음.";
+constexpr const char* kNotClosingBackUp =
+    "안드로이드 플랫폼이 아니므로, 데이터 백업 창을 닫지 않음.";
+constexpr const char* kNotOpeningRestore = "안드로이드 플랫폼이 아니므로, Restore 창을 열지 않음.";
+constexpr const char* kNotBackingUp =
+    "안드로이드 플랫폼이 아니므로 클라우드 데이터 저장을 하지 않았다.";
+constexpr const char* kNotRestoring =
+    "안드로이드 플랫폼이 아니므로 클라우드 데이터 로드를 하지 않았다.";
+
+bool OnAndroidElseSay(Engine& engine, std::string_view line) {
+    if (engine.app().IsAndroid()) return true;
+    Log::Write(line);
+    return false;
+}
+
 void ReportBestScore(Engine& engine) {
     SettingsStore& settings = engine.settings();
     const int32_t best = settings.HasKey(keys::kBestSurvivalModeScore)
@@ -424,40 +451,26 @@ bool SignedInOnAndroid(Engine& engine) {
 }  // namespace
 
 void UINotStage::LogInGPGS() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로 GPGS에 로그인하는 코드를 실행하지 않았음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotSigningIn)) return;
     GPGSBinder::Inst().Login();
     // At once: the sign-in has not answered yet.
     ReportBestScore(engine());
 }
 
 void UINotStage::LogOutGPGS() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로 GPGS에 로그아웃하는 코드를 실행하지 않았음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotSigningOut)) return;
     GPGSBinder::Inst().Logout();
 }
 
 void UINotStage::LogInWithAnotherGoogleAccount() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로 GPGS에 다시 로그인하는 코드를 실행하지 않았음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotSigningInAgain)) return;
     GPGSBinder::Inst().Logout();
     GPGSBinder::Inst().Login();
     Log::Write("재로그인");
 }
 
 void UINotStage::ShowLeaderBoardGlobalRanking() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write(
-            "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 리더보드를 보여주는 코드를 실행하지 "
-            "않았음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotShowingLeaderboard)) return;
     GPGSBinder::Inst().ShowTargetLeaderboardUI(GPGSIds::Of(engine()).leaderboard_global_ranking);
 }
 
@@ -468,35 +481,29 @@ void UINotStage::SubmitBestSurvivalModeScore() {
 }
 
 void UINotStage::OpenAchievementUI() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로, 업적 UI를 열지 않았다.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotShowingAchievements)) return;
     GPGSBinder::Inst().ShowAchievementUI();
 }
 
 void UINotStage::LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel() {
     if (!SignedInOnAndroid(engine())) {
-        Log::Write(
-            "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 순위를 보여주는 코드를 실행하지 "
-            "않았음.");
+        Log::Write(kNotShowingRank);
         return;
     }
     GPGSBinder::Inst().LoadCustomLeaderboardArray(
         GPGSIds::Of(engine()).leaderboard_global_ranking, 1, LeaderboardStart::PlayerCentered,
-        LeaderboardSpan::Daily, WhileAlive<bool, LeaderboardPage>([this](bool, LeaderboardPage page) {
-            OnRankPage(false, page, 0);
-        }));
+        LeaderboardSpan::Daily,
+        WhileAlive<bool, LeaderboardPage>(
+            [this](bool, LeaderboardPage page) { OnRankPage(false, page, 0); }));
 }
 
 // Each display works on its own values, so a second one started before the first ends runs
 // beside it; the later answers write last.
 void UINotStage::OnRankPage(bool topScores, const LeaderboardPage& page,
                             int64_t valueToBeSetAsRankText) {
-    const RankStep step =
-        topScores
-            ? AfterTopScoresPage(page, GPGSBinder::Inst().CurrentUser().id, valueToBeSetAsRankText)
-            : AfterPlayerCenteredPage(page);
+    const RankStep step = topScores ? AfterTopScoresPage(page, GPGSBinder::Inst().CurrentUser().id,
+                                                         valueToBeSetAsRankText)
+                                    : AfterPlayerCenteredPage(page);
     for (const std::string& line : step.log) Log::Write(line);
     if (step.testText) SetText(testText, *step.testText);
     if (step.rankText) SetText(globalRankingGPGSTextOnSurvivalModePanel, *step.rankText);
@@ -523,28 +530,19 @@ constexpr const char* kCloudTheNumberOfPlayLogs = "TheNumberOfPlayLogs";
 }  // namespace
 
 void UINotStage::OpenPanelCautionBeforeBackUp() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로, 데이터 백업 창을 열지 않음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotOpeningBackUp)) return;
     isWorkingWithCloud = true;
     Show(panelCautionBeforeBackUp, true);
 }
 
 void UINotStage::ClosePanelCautionBeforeBackUp() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로, 데이터 백업 창을 닫지 않음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotClosingBackUp)) return;
     isWorkingWithCloud = false;
     Show(panelCautionBeforeBackUp, false);
 }
 
 void UINotStage::OpenPanelCautionBeforeRestore() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로, Restore 창을 열지 않음.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotOpeningRestore)) return;
     isWorkingWithCloud = true;
     Show(panelCautionBeforeRestore, true);
 }
@@ -580,10 +578,7 @@ void UINotStage::EndCloudWork(const ObjectRef& outcomePanel) {
 }
 
 void UINotStage::PlayGameCloudDataSave() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로 클라우드 데이터 저장을 하지 않았다.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotBackingUp)) return;
     Show(panelCautionBeforeBackUp, false);
     Show(panelLoadingCloud, true);
     SettingsStore& settings = engine().settings();
@@ -616,10 +611,7 @@ void UINotStage::BackUpTheRest(const std::string& playLogs) {
 }
 
 void UINotStage::PlayGameCloudDataLoad() {
-    if (!engine().app().IsAndroid()) {
-        Log::Write("안드로이드 플랫폼이 아니므로 클라우드 데이터 로드를 하지 않았다.");
-        return;
-    }
+    if (!OnAndroidElseSay(engine(), kNotRestoring)) return;
     Show(panelCautionBeforeRestore, false);
     Show(panelLoadingCloud, true);
     GPGSBinder::Inst().LoadCloud(
@@ -650,17 +642,15 @@ void UINotStage::RestoreFromBestScore(const std::string& record, bool succeeded,
     restored_ = {record, best, std::nullopt, std::nullopt};
 
     // The last two are stored even if the page has gone by the time they answer.
-    GPGSBinder::Inst().LoadCloud(
-        kCloudPlayLogs, [&settings, alive = std::weak_ptr<int>(alive_), this](
-                            bool loaded, std::string playLogs) {
-            if (loaded) settings.SetString(keys::kPlayLogs, playLogs);
-            if (!alive.expired()) RestorePlayLogs(loaded, playLogs);
-        });
+    GPGSBinder::Inst().LoadCloud(kCloudPlayLogs, [&settings, alive = std::weak_ptr<int>(alive_),
+                                                  this](bool loaded, std::string playLogs) {
+        if (loaded) settings.SetString(keys::kPlayLogs, playLogs);
+        if (!alive.expired()) RestorePlayLogs(loaded, playLogs);
+    });
     GPGSBinder::Inst().LoadCloud(
         kCloudTheNumberOfPlayLogs,
         [&settings, alive = std::weak_ptr<int>(alive_), this](bool loaded, std::string count) {
-            const std::optional<int32_t> lines =
-                loaded ? ParseRestoredNumber(count) : std::nullopt;
+            const std::optional<int32_t> lines = loaded ? ParseRestoredNumber(count) : std::nullopt;
             if (lines) settings.SetInt(keys::kTheNumberOfPlayLogs, *lines);
             if (!alive.expired()) RestoreTheNumberOfPlayLogs(loaded, count);
         });
@@ -685,9 +675,8 @@ void UINotStage::RestoreTheNumberOfPlayLogs(bool succeeded, const std::string& c
 }
 
 void UINotStage::ShowRestoreSummary() {
-    SetText(textRestoreSummary,
-            RestoreSummary(replacedByRestore_, restored_, theNumberOfStages,
-                           CultureNamed(engine().config().culture)));
+    SetText(textRestoreSummary, RestoreSummary(replacedByRestore_, restored_, theNumberOfStages,
+                                               CultureNamed(engine().config().culture)));
 }
 
 void UINotStage::ShowUndoRestore() {

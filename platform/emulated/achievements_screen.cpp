@@ -42,9 +42,9 @@ GameObject& BuildAchievementsScreen(Engine& engine, const std::vector<Achievemen
                                           tiles[i].unlocked ? kUnlocked : kLocked);
         GameObject& title = AddOverlayLabel(engine, box, name + "Title", tiles[i].title,
                                             {at.x, at.y + 16}, {kTile.x - 16, 40}, 24);
-        GameObject& state = AddOverlayLabel(engine, box, name + "State",
-                                            tiles[i].unlocked ? "Unlocked" : "Locked",
-                                            {at.x, at.y - 24}, {kTile.x - 16, 30}, 20);
+        GameObject& state =
+            AddOverlayLabel(engine, box, name + "State", tiles[i].unlocked ? "Unlocked" : "Locked",
+                            {at.x, at.y - 24}, {kTile.x - 16, 30}, 20);
         if (!tiles[i].unlocked) {
             Tint(title, kLockedText);
             Tint(state, kLockedText);

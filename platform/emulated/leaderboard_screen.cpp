@@ -23,15 +23,15 @@ void AddRow(Engine& engine, GameObject& card, const std::string& name, const Lea
             bool player, float x, float y) {
     GameObject& line = AddOverlayPanel(engine, &card, name, {x, y}, {kColumnWidth, kRowHeight - 4},
                                        player ? kPlayerRow : Color{1, 1, 1, 0.04f});
-    Align(AddOverlayLabel(engine, line, name + "Rank", fmt::format("{}", row.rank),
-                          {x - 190, y}, {70, kRowHeight}, 24),
+    Align(AddOverlayLabel(engine, line, name + "Rank", fmt::format("{}", row.rank), {x - 190, y},
+                          {70, kRowHeight}, 24),
           "right");
-    Align(AddOverlayLabel(engine, line, name + "Name", player ? row.playerName + " (you)"
-                                                              : row.playerName,
-                          {x - 20, y}, {250, kRowHeight}, 24),
+    Align(AddOverlayLabel(engine, line, name + "Name",
+                          player ? row.playerName + " (you)" : row.playerName, {x - 20, y},
+                          {250, kRowHeight}, 24),
           "left");
-    Align(AddOverlayLabel(engine, line, name + "Score", fmt::format("{}", row.score),
-                          {x + 170, y}, {110, kRowHeight}, 24),
+    Align(AddOverlayLabel(engine, line, name + "Score", fmt::format("{}", row.score), {x + 170, y},
+                          {110, kRowHeight}, 24),
           "right");
 }
 

@@ -97,10 +97,13 @@ TEST(CloudBackup, AnEmptyPlayLogComesBackEmptyRatherThanAbsent) {
     json sizes = json::object();
     for (const json& call : run.end["services"])
         if (call["op"] == "WriteSavedGame") sizes[call["name"].get<std::string>()] = call["size"];
-    EXPECT_EQ(sizes, json({{"BasicLevelSaveData", kRecord.size()}, {"BestSurvivalModeScore", 1},
-                           {"PlayLogs", 0}, {"TheNumberOfPlayLogs", 1}}));
-    run.Run(kOptions, Restore(0.3) + At(0.7, "click BtClosePanelLoadingDataToCloudIsDone") +
-                          At(0.8, "back") + At(1.0, "click BtGoToOptionScene"),
+    EXPECT_EQ(sizes, json({{"BasicLevelSaveData", kRecord.size()},
+                           {"BestSurvivalModeScore", 1},
+                           {"PlayLogs", 0},
+                           {"TheNumberOfPlayLogs", 1}}));
+    run.Run(kOptions,
+            Restore(0.3) + At(0.7, "click BtClosePanelLoadingDataToCloudIsDone") + At(0.8, "back") +
+                At(1.0, "click BtGoToOptionScene"),
             1.2);
     EXPECT_EQ(run.Setting("PlayLogs"), json({{"string", ""}}));
     EXPECT_EQ(run.Setting("TheNumberOfPlayLogs"), json({{"int", 0}}));
@@ -125,8 +128,8 @@ TEST(CloudBackup, TheBackKeyWaitsFromTheConfirmationUntilTheOutcomeIsClosed) {
 TEST(RestoreUndo, PutsTheReplacedProgressBackByteForByteOnce) {
     ScriptedRun run;
     const std::string older = "2023|01|01|00|00|00_1:C_2:F_3:F";
-    StoreProgress(run, older, "1200", "[2023. 01. 01. 00 : 00 : 00] Level 1, Grade C, 1 seconds left.\n",
-                  "1");
+    StoreProgress(run, older, "1200",
+                  "[2023. 01. 01. 00 : 00 : 00] Level 1, Grade C, 1 seconds left.\n", "1");
     run.Run(kOptions, BackUp(0.3), 0.6);
     ASSERT_EQ(run.end["panels"], json::array({"PanelSavingDataToCloudIsDone"}));
 

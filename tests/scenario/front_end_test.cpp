@@ -93,10 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StageSelectRecords,
     ::testing::Values(
         RecordCase{"a C opens the next level, an F does not; skips open the next one",
-                   Record({{5, "C"}, {6, "F"}}), "3_7", {1, 4, 6, 8}},
+                   Record({{5, "C"}, {6, "F"}}),
+                   "3_7",
+                   {1, 4, 6, 8}},
         RecordCase{"skips alone", "", "3_7", {1, 4, 8}},
         RecordCase{"each grade opens, the last level opens nothing",
-                   Record({{1, "A"}, {2, "B"}, {3, "C"}, {30, "A"}}), "", {1, 2, 3, 4}},
+                   Record({{1, "A"}, {2, "B"}, {3, "C"}, {30, "A"}}),
+                   "",
+                   {1, 2, 3, 4}},
         // Mended: pieces that are no number, or name no level with an entrance after it.
         RecordCase{"bad skip pieces are passed over", "", "x_30__0_31_-2_ 5_2.5_9", {1, 10}},
         // Mended: a record cut short, or a slot without ":", reads as not cleared.
@@ -154,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Cultures, BestScoreText,
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(FrontEnd, TheStoredThirdPlacesTheScrollContentOnce) {
-    for (const auto& [third, x] : std::vector<std::pair<int, double>>{
-             {0, 0}, {1, -744.8199}, {2, -1477.753}, {7, 0}}) {
+    for (const auto& [third, x] :
+         std::vector<std::pair<int, double>>{{0, 0}, {1, -744.8199}, {2, -1477.753}, {7, 0}}) {
         ScriptedRun run;
         run.Set("StageSelectInitialPosX", "int", std::to_string(third));
         run.Run("StageSelectScene", "", 0.3);
@@ -263,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Pacing, LevelEntry,
 TEST(SurvivalEntry, WithoutARecordOnlyTheRefusalPanelShowsAndASecondPressHidesIt) {
     ScriptedRun run;
     run.Run("StageSelectScene",
-            At(0.3, "click BtEnterSurvivalMode") + run.Dump(0.4, "refused.json") +
-                At(0.5, "back") + run.Dump(0.6, "back.json") +
+            At(0.3, "click BtEnterSurvivalMode") + run.Dump(0.4, "refused.json") + At(0.5, "back") +
+                run.Dump(0.6, "back.json") +
                 At(0.7, "click BtOnOffPanelRejectEnteringSurvivalMode"),
             2.5);
     const json refused = run.Read("refused.json");
@@ -317,10 +321,10 @@ TEST(BackKey, OnTheOptionsPageWaitsForThePlayLogAndTheCloudDialogs) {
                 run.Dump(1.3, "reset.json") + At(1.4, "click BtOnoffPanelResetData") +
                 At(1.5, "back"),
             1.7);
-    for (const auto& [file, panel] :
-         std::vector<std::pair<std::string, std::string>>{{"log.json", "PanelPlayLogs"},
-                                                          {"restore.json", "PanelCautionBeforeRestore"},
-                                                          {"reset.json", "PanelResetData"}}) {
+    for (const auto& [file, panel] : std::vector<std::pair<std::string, std::string>>{
+             {"log.json", "PanelPlayLogs"},
+             {"restore.json", "PanelCautionBeforeRestore"},
+             {"reset.json", "PanelResetData"}}) {
         const json dump = run.Read(file);
         EXPECT_EQ(dump["scene"], "Page_Options") << file;
         EXPECT_EQ(dump["panels"], json::array({panel})) << file;
@@ -330,9 +334,10 @@ TEST(BackKey, OnTheOptionsPageWaitsForThePlayLogAndTheCloudDialogs) {
 
 TEST(BackKey, OnTheTitleTogglesTheRatingPanelAndOnTheStageSelectGoesBack) {
     ScriptedRun run;
-    run.Run("", At(kTitleUp, "back") + run.Dump(kTitleUp + 0.05, "open.json") +
-                    At(kTitleUp + 0.1, "back") + run.Dump(kTitleUp + 0.15, "closed.json") +
-                    ToStageSelect(kTitleUp + 0.2) + At(kTitleUp + 0.4, "back"),
+    run.Run("",
+            At(kTitleUp, "back") + run.Dump(kTitleUp + 0.05, "open.json") +
+                At(kTitleUp + 0.1, "back") + run.Dump(kTitleUp + 0.15, "closed.json") +
+                ToStageSelect(kTitleUp + 0.2) + At(kTitleUp + 0.4, "back"),
             kTitleUp + 0.6);
     EXPECT_EQ(run.Read("open.json")["panels"], json::array({"PanelQuitRequestingRatingApp"}));
     EXPECT_EQ(run.Read("closed.json")["panels"], json::array());
@@ -343,16 +348,18 @@ TEST(BackKey, OnTheTitleTogglesTheRatingPanelAndOnTheStageSelectGoesBack) {
 TEST(DataReset, DeletesEveryKeyAndComesBackToTheTitleAtEasy) {
     ScriptedRun run;
     run.Set("SaveData", "string", Record({{1, "A"}}));
-    run.Set("PlayLogs", "string", "[2024. 05. 01. 12 : 00 : 00] Level 1, Grade A, 20 seconds left.\n");
+    run.Set("PlayLogs", "string",
+            "[2024. 05. 01. 12 : 00 : 00] Level 1, Grade A, 20 seconds left.\n");
     run.Set("TheNumberOfPlayLogs", "int", "1");
     run.Set("BestSurvivalModeScore", "int", "900");
     run.Set("Difficulty", "int", "1");
     run.Set("SkippedLevels", "string", "4");
     run.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     run.Set("NextAvilabelTimeToShowRewardAD", "string", "5/1/2024 3:00:00 PM");
-    run.Run("Page_Options",
-            At(0.3, "click BtOnoffPanelResetDataOfGroupOfData") + At(0.4, "click BtKillAllSettings"),
-            0.8);
+    run.Run(
+        "Page_Options",
+        At(0.3, "click BtOnoffPanelResetDataOfGroupOfData") + At(0.4, "click BtKillAllSettings"),
+        0.8);
     EXPECT_EQ(run.end["scene"], "TitleScreenScene");
     EXPECT_EQ(run.end["settings"], json({{"Difficulty", {{"int", 2}}},
                                          {"InterstitialAdCount", {{"float", 0}}},
@@ -365,8 +372,9 @@ TEST(DataReset, DeletesEveryKeyAndComesBackToTheTitleAtEasy) {
 
 TEST(Quitting, TheTitlesQuitButtonAndItsPanelEndTheRun) {
     ScriptedRun run;
-    run.Run("", At(kTitleUp, "click BtOnOffPanelQuit") + run.Dump(kTitleUp + 0.05, "asked.json") +
-                    At(kTitleUp + 0.1, "click BtQuitApplicationOfPanelQuit"),
+    run.Run("",
+            At(kTitleUp, "click BtOnOffPanelQuit") + run.Dump(kTitleUp + 0.05, "asked.json") +
+                At(kTitleUp + 0.1, "click BtQuitApplicationOfPanelQuit"),
             5);
     EXPECT_EQ(run.Read("asked.json")["panels"], json::array({"PanelQuit"}));
     EXPECT_LT(run.end["realTime"].get<double>(), kTitleUp + 0.2) << "the run ended at the press";

@@ -56,8 +56,8 @@ TEST(SignIn, AFreshInstallationSignsInAndSubmitsZeroBeforeTheAnswer) {
     EXPECT_EQ(calls[0]["op"], "Initialize");
     EXPECT_EQ(calls[1]["op"], "Activate");
     EXPECT_EQ(calls[2], json({{"op", "SignIn"}, {"allowSignInScreens", true}}));
-    EXPECT_EQ(calls[3], json({{"op", "SubmitScore"}, {"id", "leaderboard_global_ranking"},
-                              {"score", 0}}));
+    EXPECT_EQ(calls[3],
+              json({{"op", "SubmitScore"}, {"id", "leaderboard_global_ranking"}, {"score", 0}}));
     EXPECT_EQ(run.Services(run.end, "SignIn"), 1) << "signed in, later screens do not ask again";
     const std::vector<json> answers = run.Events("service-answer");
     ASSERT_FALSE(answers.empty());
@@ -95,8 +95,9 @@ class RankOfTheDay : public ::testing::TestWithParam<RankCase> {};
 TEST_P(RankOfTheDay, ShowsTheRankWithItsSuffix) {
     SeededRun run(GetParam().seed);
     run.Set("BestSurvivalModeScore", "int", GetParam().best);
-    run.RunFromTitle(At(0.3, "click BtGoToStageSelectScene") + At(0.5, std::string("click ") + kRankButton),
-                     0.8);
+    run.RunFromTitle(
+        At(0.3, "click BtGoToStageSelectScene") + At(0.5, std::string("click ") + kRankButton),
+        0.8);
     EXPECT_EQ(Label(run.end, "GlobalRankingGPGSTextOnSurvivalModePanel"), GetParam().rank)
         << GetParam().what;
     EXPECT_EQ(Label(run.end, "GlobalRankingSuffix"), GetParam().suffix) << GetParam().what;
@@ -115,18 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"the day's top score", kSeed, "5000", "1", "st"},
         // An equal score set earlier ranks first, yet the player shares the top score.
         RankCase{"a share of the top score", kSeed, "4200", "1", "st"},
-        RankCase{"fourth: the number alone", kSeed + std::string(R"(, {"name": "Sol", "score": 2000})"),
-                 "100", "4", ""},
+        RankCase{"fourth: the number alone",
+                 kSeed + std::string(R"(, {"name": "Sol", "score": 2000})"), "100", "4", ""},
         // A new top score that the page round the player does not list yet: first there, not
         // among the holders of the top score on the other.
         RankCase{"disagreeing pages", kSeed + std::string(R"(, {"name": "Sol", "score": 6000,
-                 "topPagesOnly": true})"), "5000", "-", ""}),
+                 "topPagesOnly": true})"),
+                 "5000", "-", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(RankOfTheDay, NotSignedInItWritesItsLineAndAsksNothing) {
     SeededRun run(kSeed, "failure");
-    run.RunFromTitle(At(0.3, "click BtGoToStageSelectScene") + At(0.5, std::string("click ") + kRankButton),
-                     0.8);
+    run.RunFromTitle(
+        At(0.3, "click BtGoToStageSelectScene") + At(0.5, std::string("click ") + kRankButton),
+        0.8);
     EXPECT_EQ(run.Services(run.end, "LoadScores"), 0);
     EXPECT_EQ(Count(run.end["log"],
                     "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 순위를 보여주는 코드를 "
@@ -149,15 +152,16 @@ TEST(ServiceScreens, TheLeaderboardShowsTodayAndAllTimeWithThePlayersRowMarked) 
     EXPECT_EQ(Label(shown, "AllTimeRow1Name"), "Ari");
     EXPECT_EQ(Label(shown, "AllTimeRow3Name"), "Player (you)");
     EXPECT_EQ(run.end["panels"], json::array());
-    EXPECT_EQ(GameServiceCalls(shown).back(),
-              json({{"op", "ShowLeaderboards"}, {"id", "leaderboard_global_ranking"},
-                    {"shown", true}}));
+    EXPECT_EQ(
+        GameServiceCalls(shown).back(),
+        json({{"op", "ShowLeaderboards"}, {"id", "leaderboard_global_ranking"}, {"shown", true}}));
 }
 
 TEST(ServiceScreens, TheAchievementsScreenOpensFromTheOptionsPage) {
     ScriptedRun run;
-    run.Run("Page_Options", At(0.3, "click BtOpenAchievementUI") + run.Dump(0.4, "shown.json") +
-                                At(0.5, "click BtCloseServiceScreen"),
+    run.Run("Page_Options",
+            At(0.3, "click BtOpenAchievementUI") + run.Dump(0.4, "shown.json") +
+                At(0.5, "click BtCloseServiceScreen"),
             0.6);
     const json shown = run.Read("shown.json");
     EXPECT_EQ(shown["panels"], json::array({"AchievementsScreen"}));
@@ -171,9 +175,9 @@ TEST(Account, SignOutAndSwitchingAccountSignOutAndIn) {
             At(0.3, "click BtLogOutGPGS") + At(0.4, "click BtLogInWithAnotherGoogleAccount"), 0.6);
     std::vector<std::string> ops;
     for (const json& call : GameServiceCalls(run.end)) ops.push_back(call["op"]);
-    EXPECT_EQ(ops, (std::vector<std::string>{"Initialize", "Activate", "SignIn", "SubmitScore",
-                                             "SignOut", "SignOut", "Initialize", "Activate",
-                                             "SignIn"}));
+    EXPECT_EQ(
+        ops, (std::vector<std::string>{"Initialize", "Activate", "SignIn", "SubmitScore", "SignOut",
+                                       "SignOut", "Initialize", "Activate", "SignIn"}));
     EXPECT_EQ(Count(run.end["log"], "재로그인"), 1);
 }
 
@@ -189,8 +193,8 @@ TEST_P(OffAndroid, EachServiceAndCloudOperationOnlyWritesItsLine) {
     ScriptedRun run;
     run.platform = "desktop";
     run.Set("SaveData", "string", "stamp_1:A");
-    run.Run(GetParam().scene, run.Dump(0.25, "before.json") +
-                                  At(0.3, std::string("click ") + GetParam().button),
+    run.Run(GetParam().scene,
+            run.Dump(0.25, "before.json") + At(0.3, std::string("click ") + GetParam().button),
             0.5);
     EXPECT_EQ(Count(run.end["log"], GetParam().line), 1) << GetParam().button;
     EXPECT_TRUE(GameServiceCalls(run.end).empty()) << GetParam().button;
@@ -204,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OffAndroidCase{"Page_Options", "BtLogOutGPGS",
                        "안드로이드 플랫폼이 아니므로 GPGS에 로그아웃하는 코드를 실행하지 않았음."},
-        OffAndroidCase{"Page_Options", "BtLogInWithAnotherGoogleAccount",
-                       "안드로이드 플랫폼이 아니므로 GPGS에 다시 로그인하는 코드를 실행하지 않았음."},
+        OffAndroidCase{
+            "Page_Options", "BtLogInWithAnotherGoogleAccount",
+            "안드로이드 플랫폼이 아니므로 GPGS에 다시 로그인하는 코드를 실행하지 않았음."},
         OffAndroidCase{"Page_Options", "BtShowLeaderBoardGlobalRanking",
                        "안드로이드 플랫폼이 아니므로 GPGS의 Global Ranking 리더보드를 보여주는 "
                        "코드를 실행하지 않았음."},

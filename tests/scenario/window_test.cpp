@@ -449,7 +449,8 @@ TEST(Window, FromTheTitleTheMouseReachesALevelThroughTheStageSelect) {
     const json title = dir.ReadJson("ready.json");
     ASSERT_EQ(title["scene"], "TitleScreenScene");
     game.Click(WindowedGame::OnWindow(title, "BtGoToStageSelectScene"));
-    const auto stages = WaitForEvent(game.Trace(), "scene-loaded", "scene", "StageSelectScene", 10s);
+    const auto stages =
+        WaitForEvent(game.Trace(), "scene-loaded", "scene", "StageSelectScene", 10s);
     ASSERT_TRUE(stages) << "the click on Play did not reach the stage select";
 
     // Across the cards, 200 pixels to the left; the fling carries on a little after.

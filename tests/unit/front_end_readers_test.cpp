@@ -29,8 +29,7 @@ TEST(StageSelectGrades, ReadsEachSlotByPositionAndABrokenOneAsNotCleared) {
     for (const Case& c : cases) {
         const std::vector<std::string> grades = StageSelectGrades(c.record, 4);
         ASSERT_EQ(grades.size(), 5u);
-        EXPECT_EQ(std::vector<std::string>(grades.begin() + 1, grades.end()), c.grades)
-            << c.record;
+        EXPECT_EQ(std::vector<std::string>(grades.begin() + 1, grades.end()), c.grades) << c.record;
     }
     EXPECT_EQ(StageSelectGrades("stamp_1:A", 0).size(), 1u);
     EXPECT_EQ(StageSelectGrades("stamp_1:A", -3).size(), 1u);
@@ -38,7 +37,8 @@ TEST(StageSelectGrades, ReadsEachSlotByPositionAndABrokenOneAsNotCleared) {
 
 TEST(StageSelectGrades, OnlyAGradeOfAClearOpensTheNextLevel) {
     for (const char* grade : {"A", "B", "C"}) EXPECT_TRUE(OpensNextLevel(grade)) << grade;
-    for (const char* grade : {"F", "", "a", "AA", "S"}) EXPECT_FALSE(OpensNextLevel(grade)) << grade;
+    for (const char* grade : {"F", "", "a", "AA", "S"})
+        EXPECT_FALSE(OpensNextLevel(grade)) << grade;
 }
 
 TEST(SkippedLevels, EachSkipOpensTheNextEntranceAndBadPiecesOpenNothing) {

@@ -36,9 +36,8 @@ TEST(GlobalRank, TheFirstPageGivesTheRankOrAMarkOrNothing) {
 }
 
 TEST(GlobalRank, TheTopScoresDecideBetweenFirstPlaceTheRankAndADisagreement) {
-    const std::vector<LeaderboardEntry> others = {{"mina", "Mina", 4200, 1},
-                                                  {kMe, "Player", 900, 2},
-                                                  {"joon", "Joon", 800, 3}};
+    const std::vector<LeaderboardEntry> others = {
+        {"mina", "Mina", 4200, 1}, {kMe, "Player", 900, 2}, {"joon", "Joon", 800, 3}};
     const std::vector<LeaderboardEntry> mineFirst = {{"mina", "Mina", 4200, 1},
                                                      {kMe, "Player", 4200, 2}};
     struct Case {
@@ -56,7 +55,10 @@ TEST(GlobalRank, TheTopScoresDecideBetweenFirstPlaceTheRankAndADisagreement) {
          "st"},
         {"first on one page, missing from the other", others, 1, "-", std::nullopt},
         {"first on one page, another score on the other",
-         {{"mina", "Mina", 4200, 1}, {kMe, "Player", 4100, 2}}, 1, "-", std::nullopt},
+         {{"mina", "Mina", 4200, 1}, {kMe, "Player", 4100, 2}},
+         1,
+         "-",
+         std::nullopt},
         {"no rows", {}, 2, std::nullopt, std::nullopt},
         {"a large rank has no group separators", others, 12345, "12345", std::nullopt},
     };
@@ -71,9 +73,9 @@ TEST(GlobalRank, TheTopScoresWriteTheirLogLinesUpToTheMatch) {
     const RankStep step = AfterTopScoresPage(
         Page({{"mina", "Mina", 4200, 1}, {kMe, "Player", 4200, 2}, {"joon", "Joon", 10, 3}}), kMe,
         2);
-    EXPECT_EQ(step.log, (std::vector<std::string>{
-                            "VTBSRT: 2", "배열 Length: 3", "local-player, mina && 4200, 4200",
-                            "local-player, local-player && 4200, 4200"}));
+    EXPECT_EQ(step.log, (std::vector<std::string>{"VTBSRT: 2", "배열 Length: 3",
+                                                  "local-player, mina && 4200, 4200",
+                                                  "local-player, local-player && 4200, 4200"}));
     EXPECT_EQ(step.valueToBeSetAsRankText, 1);
     EXPECT_TRUE(AfterTopScoresPage(LeaderboardPage{}, kMe, 2).log.empty());
 }

@@ -81,7 +81,8 @@ TEST(ServiceScreens, APlayerBelowTheTopTenGetsARowOfTheirOwn) {
     const auto seed = std::filesystem::temp_directory_path() / "deflect-screen-seed.json";
     std::string scores;
     for (int i = 1; i <= 12; ++i)
-        scores += (i > 1 ? ", " : "") + fmt::format(R"({{"name": "P{}", "score": {}}})", i, 100 * i);
+        scores +=
+            (i > 1 ? ", " : "") + fmt::format(R"({{"name": "P{}", "score": {}}})", i, 100 * i);
     std::ofstream(seed) << R"({"leaderboard_global_ranking": [)" << scores << "]}";
     Config config = Android();
     config.services.leaderboardSeed = seed.string();

@@ -14,11 +14,11 @@ using nlohmann::json;
 class BackdropTest : public ::testing::Test {
 protected:
     void Start(json backdrop, Vec3 at) {
-        json object = {{"name", "TitleBackgroundImage"},
-                       {"position", {at.x, at.y, at.z}},
-                       {"components",
-                        {{{"type", "Sprite"}, {"shape", "box"}, {"color", {1, 1, 1, 1}}},
-                         backdrop}}};
+        json object = {
+            {"name", "TitleBackgroundImage"},
+            {"position", {at.x, at.y, at.z}},
+            {"components",
+             {{{"type", "Sprite"}, {"shape", "box"}, {"color", {1, 1, 1, 1}}}, backdrop}}};
         world.WriteScene("Title", {{"objects", {object}}});
         world.engine().time().timeScale = 0;  // as a paused level leaves it
         world.Start("Title");
@@ -82,13 +82,13 @@ TEST_F(BackdropTest, DriftingRightFromTheLeftFadesOnceThenDriftsOnForEver) {
 
 TEST(DebugText, ShowsTheFixedStep) {
     testing::TestWorld world;
-    world.WriteScene("Debug", {{"objects",
-                                {{{"name", "TextTimeDelta"},
-                                  {"components",
-                                   {{{"type", "UiRect"}},
-                                    {{"type", "Text"}},
-                                    {{"type", "PlayerPositionForDebug"},
-                                     {"text", "@TextTimeDelta"}}}}}}}});
+    world.WriteScene("Debug",
+                     {{"objects",
+                       {{{"name", "TextTimeDelta"},
+                         {"components",
+                          {{{"type", "UiRect"}},
+                           {{"type", "Text"}},
+                           {{"type", "PlayerPositionForDebug"}, {"text", "@TextTimeDelta"}}}}}}}});
     world.Start("Debug");
     world.RunFrames(2, 0.02);
     EXPECT_EQ(world.Get<Text>("TextTimeDelta").text, "TimeDelta: 0.02");

@@ -16,9 +16,9 @@ namespace {
 
 TEST(UINotStageOffAndroid, EveryServiceAndCloudOperationOnlyWritesItsLine) {
     testing::TestWorld world;  // desktop
-    world.WriteScene("Page_Options",
-                     {{"objects", {{{"name", "UINotStage"},
-                                    {"components", {{{"type", "UINotStage"}}}}}}}});
+    world.WriteScene(
+        "Page_Options",
+        {{"objects", {{{"name", "UINotStage"}, {"components", {{{"type", "UINotStage"}}}}}}}});
     world.settings().SetString("SaveData", "stamp_1:A");
     world.Start("Page_Options");
     UINotStage& ui = world.Get<UINotStage>("UINotStage");
@@ -68,14 +68,14 @@ protected:
             objects.push_back({{"name", panel},
                                {"active", false},
                                {"components", {{{"type", "UiRect"}}, {{"type", "Panel"}}}}});
-        objects.push_back({{"name", "UINotStage"},
-                           {"components",
-                            {{{"type", "UINotStage"},
-                              {"panelLoadingCloud", "@PanelLoadingCloud"},
-                              {"panelLoadingDataFromCloudIsDone", "@PanelLoadingDataFromCloudIsDone"},
-                              {"panelLoadingDataFromCloudIsFailed",
-                               "@PanelLoadingDataFromCloudIsFailed"},
-                              {"panelCautionBeforeRestore", "@PanelCautionBeforeRestore"}}}}});
+        objects.push_back(
+            {{"name", "UINotStage"},
+             {"components",
+              {{{"type", "UINotStage"},
+                {"panelLoadingCloud", "@PanelLoadingCloud"},
+                {"panelLoadingDataFromCloudIsDone", "@PanelLoadingDataFromCloudIsDone"},
+                {"panelLoadingDataFromCloudIsFailed", "@PanelLoadingDataFromCloudIsFailed"},
+                {"panelCautionBeforeRestore", "@PanelCautionBeforeRestore"}}}}});
         world.WriteScene("Page_Options", {{"objects", objects}});
         SettingsStore& settings = world.settings();
         settings.SetString(keys::kSaveData, "local_1:A_2:A");
