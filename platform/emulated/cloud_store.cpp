@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/log.h"
+#include "platform/shared/set_aside.h"
+
 namespace deflect {
 namespace {
 
@@ -72,13 +75,46 @@ void CloudStore::ConnectionCloser::operator()(sqlite3* connection) const {
 }
 
 CloudStore::CloudStore(std::filesystem::path file) : file_(std::move(file)) {
+    Open();
+    if (const std::optional<std::string> damage = Damage()) {
+        // The real cloud would be out of reach; this one starts empty, keeping the file for a
+        // look.
+        connection_.reset();
+        const std::filesystem::path aside = SetAside(file_, SetAsideStamp());
+        Log::Write(
+            fmt::format("emulated cloud {} cannot be read ({}); moved it to {} and "
+                        "started an empty one",
+                        file_.string(), *damage, aside.string()));
+        Open();
+    }
+    Exec(kSchema);
+}
+
+void CloudStore::Open() {
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(file_.c_str(), &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     connection_.reset(connection);  // SQLite hands back a handle even when opening fails
     if (result != SQLITE_OK) Fail("open");
     sqlite3_busy_timeout(connection_.get(), kBusyTimeoutMs);
-    Exec(kSchema);
+}
+
+// What SQLite finds wrong with the file, when it is no database or a damaged one.
+std::optional<std::string> CloudStore::Damage() {
+    sqlite3_stmt* check = nullptr;
+    int result = sqlite3_prepare_v2(connection_.get(), "PRAGMA quick_check", -1, &check, nullptr);
+    if (result == SQLITE_OK) result = sqlite3_step(check);
+    std::string verdict = result == SQLITE_ROW
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                              : sqlite3_errmsg(connection_.get());
+    sqlite3_finalize(check);
+    const int primary = result & 0xff;
+    if (result == SQLITE_ROW && verdict == "ok") return std::nullopt;
+    if (result != SQLITE_ROW && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        Fail("check the file");  // locked or out of reach: nothing to set aside for
+    for (char& c : verdict)
+        if (c == '\n') c = ' ';
+    return verdict;
 }
 
 CloudStore::~CloudStore() = default;

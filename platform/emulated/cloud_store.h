@@ -25,8 +25,9 @@ class CloudStore {
 public:
     static constexpr const char* kFileName = "cloud.sqlite3";
 
-    // Opens or creates the file. Every method throws std::runtime_error naming the file when
-    // SQLite fails.
+    // Opens or creates the file; a file that is no database, or a damaged one, is set aside
+    // with a log line and an empty cloud started. Every method throws std::runtime_error naming
+    // the file when SQLite fails.
     explicit CloudStore(std::filesystem::path file);
     ~CloudStore();
     CloudStore(const CloudStore&) = delete;
@@ -57,6 +58,8 @@ private:
         void operator()(sqlite3* connection) const;
     };
 
+    void Open();
+    std::optional<std::string> Damage();
     Statement Prepare(const char* sql);
     void Exec(const char* sql);
     [[noreturn]] void Fail(const char* what) const;
