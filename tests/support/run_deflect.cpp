@@ -1,6 +1,7 @@
 #include "tests/support/run_deflect.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -44,13 +46,14 @@ nlohmann::json ScratchDir::ReadJson(const std::string& name) const {
     return nlohmann::json::parse(in);
 }
 
-RunResult RunDeflect(const std::vector<std::string>& args) {
+RunResult RunDeflect(const std::vector<std::string>& args, const ProcessControl& control) {
     std::vector<std::string> argv{DEFLECT_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(std::move(argv));
+    return RunProgram(std::move(argv), {}, control);
 }
 
-RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder) {
+RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder,
+                     const ProcessControl& control) {
     ScratchDir capture;
     const std::string outFile = (capture / "stdout").string();
     const std::string errFile = (capture / "stderr").string();
@@ -67,15 +70,29 @@ RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path&
                                      0600);
     if (!workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    std::vector<std::string> environment = control.environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(),
+                                    environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
 
+    // Until it is waited for, the process keeps its number even once it has ended, so the kill
+    // never reaches another one.
+    if (control.killAfter) {
+        std::this_thread::sleep_for(*control.killAfter);
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     result.out = ReadFile(outFile);
     result.err = ReadFile(errFile);
     return result;

@@ -2,7 +2,9 @@
 // Runs the real game binary with arguments, as a player or a tool would, and collects what it
 // printed and wrote.
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,22 @@
 namespace deflect::testing {
 
 struct RunResult {
-    int exitCode = -1;
+    int exitCode = -1;  // 128 + the signal's number when a signal ended it
     std::string out, err;
+    bool killed = false;  // ended by SIGKILL
 };
 
-RunResult RunDeflect(const std::vector<std::string>& args);
+// How a run is started and ended: entries added to its environment ("NAME=value") and, when
+// set, a SIGKILL that long after it started, as a player's crash or power button would end it.
+struct ProcessControl {
+    std::vector<std::string> environment;
+    std::optional<std::chrono::microseconds> killAfter;
+};
+
+RunResult RunDeflect(const std::vector<std::string>& args, const ProcessControl& control = {});
 // Any program (argv[0] a path), started in workingFolder when one is given.
-RunResult RunProgram(std::vector<std::string> argv,
-                     const std::filesystem::path& workingFolder = {});
+RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder = {},
+                     const ProcessControl& control = {});
 
 // A fresh folder for one test's data, dumps and scripts; removed afterwards.
 class ScratchDir {
