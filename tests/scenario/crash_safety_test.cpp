@@ -3,6 +3,7 @@
 // play log are whole, each event's writes are all there or all absent, and nothing stored before
 // the kill is missing.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -172,8 +173,13 @@ public:
         const std::string solution = ReadText(kSolution);
         const Cycle clear = Calibrated(solution, kClearRetryAt, "BtRetryOfPanelClear");
         const Cycle death = Calibrated("", kDeathRetryAt, "BtRetryOfPanelDeath");
+        // As many cycles as the build plays in about kSessionSeconds, so a sanitizer build's
+        // slower runs take no longer.
+        const double cycleWallSeconds =
+            secondsPerPlayedSecond_ * (clear.frames + death.frames) / kFrameRate;
+        const int cycles = std::clamp(static_cast<int>(kSessionSeconds / cycleWallSeconds), 2, 30);
         int start = 0;
-        for (int cycle = 0; cycle < kCycles; ++cycle) {
+        for (int cycle = 0; cycle < cycles; ++cycle) {
             for (const Cycle* next : {&clear, &death}) {
                 cycles_ += Shifted(next->script, start / kFrameRate);
                 start += next->frames;
@@ -185,8 +191,6 @@ public:
                                      At(9.5, "click BtYesToSkipOnPanelWantSkip") +
                                      At(10, "ad reward"));
     }
-
-    static constexpr int kCycles = 30;
 
     std::vector<std::string> Args(Session session, const fs::path& data, const fs::path& trace,
                                   int number) const {
@@ -229,6 +233,7 @@ private:
     }
 
     static constexpr double kFrameRate = 60;
+    static constexpr double kSessionSeconds = 0.3;
     static constexpr int kAlignedFrames = 6;
     // Mid-frame, long after the buttons open.
     static constexpr double kClearRetryAt = 10 + 0.5 / kFrameRate;
@@ -239,13 +244,14 @@ private:
         int frames;          // to the next load
     };
 
-    Cycle Calibrated(const std::string& actions, double retryAt, const std::string& button) const {
+    Cycle Calibrated(const std::string& actions, double retryAt, const std::string& button) {
         const int frames = FramesToTheNextLoad(actions + At(retryAt, "click " + button));
         const int wait = (kAlignedFrames - frames % kAlignedFrames) % kAlignedFrames;
         return {actions + At(retryAt + wait / kFrameRate, "click " + button), frames + wait};
     }
 
-    int FramesToTheNextLoad(const std::string& script) const {
+    // Also times the run.
+    int FramesToTheNextLoad(const std::string& script) {
         const fs::path data = dir_ / "calibration";
         fs::remove_all(data);
         EXPECT_EQ(RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data.string()})
@@ -253,9 +259,14 @@ private:
                   0);
         dir_.Write("calibration.txt", script);
         const fs::path trace = dir_ / "calibration.jsonl";
-        const RunResult run = RunDeflect(
-            {"--headless", "--scene", "Level_1", "--data", data.string(), "--script",
-             (dir_ / "calibration.txt").string(), "--seconds", "20", "--trace", trace.string()});
+        constexpr double kPlayedSeconds = 20;
+        const auto started = Clock::now();
+        const RunResult run =
+            RunDeflect({"--headless", "--scene", "Level_1", "--data", data.string(), "--script",
+                        (dir_ / "calibration.txt").string(), "--seconds",
+                        std::to_string(kPlayedSeconds), "--trace", trace.string()});
+        secondsPerPlayedSecond_ =
+            std::chrono::duration<double>(Clock::now() - started).count() / kPlayedSeconds;
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<double> loads;
         for (const auto& event : TraceEvents(trace, "scene-loaded"))
@@ -266,6 +277,7 @@ private:
     }
 
     const ScratchDir& dir_;
+    double secondsPerPlayedSecond_ = 0;  // wall time, as calibrating found it
     std::string cycles_;
     double cyclesSeconds_ = 0;
 };
