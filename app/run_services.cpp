@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "app/http_backend.h"
 
 #include "platform/emulated/emulated_ads.h"
@@ -10,6 +12,7 @@
 #include "platform/emulated/emulated_review.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
+#include "platform/log.h"
 #include "platform/server_services/server_game_services.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "platform/shared/dump_sections.h"
@@ -53,7 +56,8 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
 }
 
 RunServices::~RunServices() {
-    Shutdown();
+    if (const int dropped = Shutdown(); dropped > 0)
+        Log::Write(fmt::format("{} request(s) still on the network at exit were dropped", dropped));
     DumpSections::Remove("services");
     DumpSections::Remove("telemetry");
     engine_.onFrameStart = nullptr;

@@ -49,8 +49,8 @@ public:
     // once the requests sent before it have been answered (each within the HTTP time-out), so
     // a run with the server is as repeatable as one with the emulated client.
     void AwaitServerAnswers();
-    // Ends the HTTP client: posts still in flight get at most its time-out, then are dropped.
-    // Returns how many were dropped.
+    // Ends the HTTP client: requests still in flight get a short grace (half a second on the
+    // desktop), then are dropped. Returns how many were dropped; the end of the run logs them.
     int Shutdown();
 
 private:

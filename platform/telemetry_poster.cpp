@@ -1,7 +1,10 @@
 #include "platform/telemetry_poster.h"
 
+#include <utility>
+
 #include "platform/frame_queue.h"
 #include "platform/http_client.h"
+#include "platform/log.h"
 #include "platform/trace.h"
 
 namespace deflect {
@@ -20,10 +23,37 @@ void TelemetryPoster::Post(const FormFields& fields, std::function<void()> over)
         if (over) answers_.Post(std::move(over));
         return;
     }
-    HttpRequest request{"POST", endpoint_, kFormContentType, FormBody(fields), {}};
-    http_.Send(std::move(request), [over = std::move(over)](const HttpResult&) {
+    if (waiting_.size() == kMostWaiting) DropOldest();
+    waiting_.push_back({fields, std::move(over)});
+    SendWaiting();
+}
+
+void TelemetryPoster::SendWaiting() {
+    while (inFlight_ < kMostInFlight && !waiting_.empty()) {
+        Waiting post = std::move(waiting_.front());
+        waiting_.pop_front();
+        Send(std::move(post));
+    }
+}
+
+// The answer comes on the frame thread, where the next waiting post goes out.
+void TelemetryPoster::Send(Waiting post) {
+    ++inFlight_;
+    HttpRequest request{"POST", endpoint_, kFormContentType, FormBody(post.fields), {}};
+    http_.Send(std::move(request), [this, over = std::move(post.over)](const HttpResult&) {
+        --inFlight_;
         if (over) over();
+        SendWaiting();
     });
+}
+
+// The newest posts say most about what the player does now.
+void TelemetryPoster::DropOldest() {
+    if (dropped_++ == 0)
+        Log::Write("telemetry: the endpoint does not keep up; dropping the oldest waiting posts");
+    std::function<void()> over = std::move(waiting_.front().over);
+    waiting_.pop_front();
+    if (over) answers_.Post(std::move(over));
 }
 
 }  // namespace deflect

@@ -1,7 +1,7 @@
 #pragma once
 // HTTP over libcurl on one worker thread that carries every request at once. Each request has a
-// time-out; shutting down gives the requests in flight at most that long, then abandons them, so
-// the game never hangs at exit on an endpoint that does not answer.
+// time-out; shutting down gives the requests in flight a short grace, then abandons them, so the
+// game never hangs at exit on an endpoint that does not answer.
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +24,10 @@ public:
     // An answer larger than this fails: no service the game talks to sends more.
     static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
+    // What is still in flight when the game ends gets this long: the exit is never held up
+    // noticeably, however slow the network.
+    static constexpr std::chrono::milliseconds kExitGrace{500};
+
     explicit CurlHttpClient(FrameQueue& answers,
                             std::chrono::milliseconds timeout = kDefaultTimeout);
     ~CurlHttpClient() override;
@@ -33,10 +37,10 @@ public:
     void Send(HttpRequest request, Done done) override;
     int InFlight() const override { return inFlight_; }
 
-    // Takes no more requests; gives those in flight up to `grace` (the time-out unless given) to
+    // Takes no more requests; gives those in flight up to `grace` (kExitGrace unless given) to
     // finish, then drops the rest unanswered. Returns how many were dropped. Only the first call
     // sets the grace.
-    int Shutdown() override { return Shutdown(timeout_); }
+    int Shutdown() override { return Shutdown(kExitGrace); }
     int Shutdown(std::chrono::milliseconds grace);
 
     std::chrono::milliseconds Timeout() const override { return timeout_; }

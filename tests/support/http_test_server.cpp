@@ -130,12 +130,20 @@ void HttpTestServer::Serve(std::chrono::steady_clock::time_point end) {
     while (!stopping_ && std::chrono::steady_clock::now() < end) {
         std::vector<pollfd> watched{{listener_, POLLIN, 0}};
         for (const Client& client : clients) watched.push_back({client.fd, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), kPollMs) <= 0) continue;
+        // Slow answers go out between reads, so no early continue.
+        if (poll(watched.data(), watched.size(), kPollMs) < 0) continue;
         if (watched[0].revents & POLLIN) Accept(clients);
         for (size_t i = 1; i < watched.size(); ++i) {
             if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Client& client = clients[i - 1];
             if (Read(client)) {
+                close(client.fd);
+                client.fd = -1;
+            }
+        }
+        for (Client& client : clients) {
+            if (client.fd >= 0 && client.recorded && mode_ == Mode::AnswerSlowly &&
+                SendSlowly(client)) {
                 close(client.fd);
                 client.fd = -1;
             }
@@ -149,7 +157,7 @@ void HttpTestServer::Accept(std::vector<Client>& clients) {
     const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
     ++connections_;
-    clients.push_back({fd, {}});
+    clients.push_back(Client{fd, {}, false, 0, {}});
 }
 
 bool HttpTestServer::Read(Client& client) {
@@ -162,9 +170,30 @@ bool HttpTestServer::Read(Client& client) {
     if (!request) return false;
     client.recorded = true;
     Record(std::move(*request));
-    if (mode_ == Mode::NeverAnswer) return false;
+    switch (mode_) {
+        case Mode::NeverAnswer:
+            return false;
+        case Mode::AnswerSlowly:
+            client.nextByte = std::chrono::steady_clock::now();
+            return false;
+        case Mode::Reset: {
+            const linger abort{1, 0};  // closing now sends RST rather than FIN
+            setsockopt(client.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            return true;
+        }
+        case Mode::Answer:
+            break;
+    }
     send(client.fd, kAnswer, std::char_traits<char>::length(kAnswer), MSG_NOSIGNAL);
     return true;
+}
+
+bool HttpTestServer::SendSlowly(Client& client) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < client.nextByte) return false;
+    send(client.fd, kAnswer + client.answered, 1, MSG_NOSIGNAL);
+    client.nextByte = now + std::chrono::seconds(1);
+    return ++client.answered == std::char_traits<char>::length(kAnswer);
 }
 
 int UnusedPort() {

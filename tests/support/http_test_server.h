@@ -1,8 +1,8 @@
 #pragma once
 // A real HTTP server on the loopback interface for tests: binds 127.0.0.1 on a free port, records
-// every request (method, path, headers, body) and either answers "200 OK" or accepts and never
-// answers. It stops when destroyed, or by itself once its lifetime is over, so a test that forgets
-// it cannot hang.
+// every request (method, path, headers, body) and answers "200 OK", at once or a byte a second,
+// or accepts and never answers, or resets the connection. It stops when destroyed, or by itself
+// once its lifetime is over, so a test that forgets it cannot hang.
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +24,9 @@ struct RecordedRequest {
 
 class HttpTestServer {
 public:
-    enum class Mode { Answer, NeverAnswer };
+    // Slowly: the answer goes out one byte a second. Reset: once the request has arrived, the
+    // connection is reset (TCP RST) instead of answered.
+    enum class Mode { Answer, NeverAnswer, AnswerSlowly, Reset };
 
     explicit HttpTestServer(Mode mode = Mode::Answer,
                             std::chrono::seconds lifetime = std::chrono::seconds(60));
@@ -47,12 +49,16 @@ private:
         int fd;
         std::string received;
         bool recorded = false;
+        size_t answered = 0;  // bytes of the answer sent so far, slowly
+        std::chrono::steady_clock::time_point nextByte;
     };
 
     void Serve(std::chrono::steady_clock::time_point end);
     void Accept(std::vector<Client>& clients);
     // True when the client is done with and can be closed.
     bool Read(Client& client);
+    // True once the whole answer has gone.
+    bool SendSlowly(Client& client);
     void Record(RecordedRequest request);
 
     Mode mode_;
