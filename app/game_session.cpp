@@ -90,8 +90,11 @@ void GameSession::Start(const std::filesystem::path& dataRoot, bool windowed) {
     services_ = StartServices(*engine_, windowed);
 
     LoadFirstScene(*engine_, options_);
-    if (!script_) return;
-    scriptRunner_ = std::make_unique<ScriptRunner>(*engine_, *script_);
+    if (script_) Play(*script_);
+}
+
+void GameSession::Play(Script script) {
+    scriptRunner_ = std::make_unique<ScriptRunner>(*engine_, std::move(script));
     scriptRunner_->adHook = [&ads = services_->ads()](std::string_view outcome) {
         return ads.EndShownAd(outcome);
     };

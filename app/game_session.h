@@ -45,6 +45,9 @@ public:
     const Script* script() const { return script_ ? &*script_ : nullptr; }
     Engine& engine() { return *engine_; }
     ScriptRunner* scriptRunner() { return scriptRunner_.get(); }
+    // From now on, this script's timed input in place of the run's own (times are still since
+    // launch).
+    void Play(Script script);
 
     // The dump and the screenshot the options ask for, at exit.
     void WriteOutputs();

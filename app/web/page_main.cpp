@@ -92,6 +92,22 @@ EMSCRIPTEN_KEEPALIVE const char* deflect_dump() {
     return text.c_str();
 }
 
+// Timed input from now on, as a --script file gives it (times since launch); the script's
+// problem when it cannot be read, else empty.
+EMSCRIPTEN_KEEPALIVE const char* deflect_play(const char* script) {
+    static std::string problem;
+    using deflect::page;
+    problem.clear();
+    if (!page || !page->loop) return "the game is not running";
+    try {
+        page->session.Play(deflect::ParseScript(script, "the page's script"));
+        page->loop->script = page->session.scriptRunner();
+    } catch (const deflect::ScriptError& error) {
+        problem = error.what();
+    }
+    return problem.c_str();
+}
+
 // The browser's back gesture: the back key, held for the next frame.
 EMSCRIPTEN_KEEPALIVE void deflect_back() {
     if (deflect::page && deflect::page->loop) deflect::page->session.engine().input().QueueBack();

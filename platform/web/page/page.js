@@ -99,6 +99,11 @@ window.deflect = {
     return text ? JSON.parse(text) : null;
   },
   settings: (...words) => JSON.parse(callText('deflect_settings', JSON.stringify(words))),
+  // Script lines as a --script file holds them; throws with the problem of a bad one.
+  play: (script) => {
+    const problem = callText('deflect_play', script);
+    if (problem) throw new Error(problem);
+  },
   stored: () => Module.deflectStorage.idle,
   errors: () => errorLines.slice(),
 };

@@ -1,0 +1,147 @@
+// Figures of the built page in headless chromium on this machine: the download's size gzipped,
+// load to first drawn frame, the cost of a frame in play, and memory after visiting every level.
+//   node bench/web/page_figures.js [BUILD-DIR]   (default build-web; needs tests/web's npm ci)
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {fileURLToPath} from 'node:url';
+
+import {launchBrowser} from '../../tests/web/support/browser.js';
+import {servePage} from '../../tests/web/support/server.js';
+import {gameReady, openGame, settings, waitFor} from '../../tests/web/support/game.js';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const folder = process.argv[2] || path.join(root, 'build-web');
+const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
+const mib = (bytes) => `${(bytes / 1048576).toFixed(2)} MiB`;
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+
+function sizes() {
+  let total = 0;
+  for (const file of ['deflect.wasm', 'deflect.data', 'deflect.js', 'index.html', 'page.js', 'page.css']) {
+    const bytes = fs.readFileSync(path.join(folder, file));
+    const packed = zlib.gzipSync(bytes, {level: 9}).length;
+    total += packed;
+    console.log(`  ${file.padEnd(13)} ${kib(bytes.length).padStart(9)}, gzipped ${kib(packed).padStart(9)}`);
+  }
+  console.log(`  all gzipped: ${mib(total)}`);
+}
+
+const site = await servePage(folder);
+const browser = await launchBrowser();
+
+async function fresh(query = '') {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // Every animation-frame callback timed: the game's tick is one of them.
+  await page.evaluateOnNewDocument(() => {
+    window.frameCosts = [];
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      const start = performance.now();
+      callback(time);
+      window.frameCosts.push(performance.now() - start);
+    });
+  });
+  await openGame(browser, site, {query, page});
+  await gameReady(page);
+  return {context, page};
+}
+
+async function loadTimes(runs) {
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const {context, page} = await fresh();
+    times.push(await page.evaluate(() => window.deflect.firstFrameAt()));
+    await context.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`  navigation to first drawn frame, ${runs} fresh profiles: median ${quantile(times, 0.5).toFixed(0)} ms, ` +
+              `slowest ${times[times.length - 1].toFixed(0)} ms`);
+}
+
+// Level_1 played by its shipped solution; the frames of six seconds of play.
+async function frameCost() {
+  const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
+  const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
+  const {context, page} = await fresh();
+  await settings(page, 'set', 'Difficulty', 'int', difficulty);
+  await openGame(browser, site, {page, query: '?scene=Level_1&script=scenes/solutions/Level_1.script'});
+  await gameReady(page);
+  await waitFor(page, (state) => state.scene === 'Level_1');
+  await page.evaluate(() => { window.frameCosts = []; });
+  const started = Date.now();
+  await settle(6000);
+  const costs = (await page.evaluate(() => window.frameCosts)).sort((a, b) => a - b);
+  const busy = costs.reduce((sum, cost) => sum + cost, 0);
+  console.log(`  ${costs.length} frames: mean ${(busy / costs.length).toFixed(2)} ms, median ${quantile(costs, 0.5).toFixed(2)} ms, ` +
+              `p95 ${quantile(costs, 0.95).toFixed(2)} ms, slowest ${costs[costs.length - 1].toFixed(2)} ms; ` +
+              `main thread busy ${(100 * busy / (Date.now() - started)).toFixed(1)}% of the time`);
+  await context.close();
+}
+
+// The renderer processes' resident sizes, in kB: the game's page and chromium's blank first tab.
+function rendererResidentKiB() {
+  const sizes = [];
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!command.includes('--type=renderer')) continue;
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      sizes.push(Number(/VmRSS:\s+(\d+)/.exec(status)[1]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return sizes.sort((a, b) => b - a);
+}
+
+// The desktop's memory tour (bench/memory_tour.sh): from survival to the stage select, into
+// Level_1, then each level skipped through its death panel and a rewarded ad, up to Level_30.
+function tourScript(offset) {
+  const at = (seconds) => (offset + seconds).toFixed(2);
+  const lines = [`at ${at(7.0)} click BtLevelSelectOfPanelDeath`, `at ${at(8.2)} click BtGoTo:Level_1`];
+  for (let level = 1; level <= 29; ++level) {
+    const start = 12.8 + 4.8 * (level - 1);
+    lines.push(`at ${at(start)} clock +3h`, `at ${at(start)} click BtWantSkipOnDeathPanel`,
+               `at ${at(start + 0.5)} click BtYesToSkipOnPanelWantSkip`, `at ${at(start + 1.0)} ad reward`);
+  }
+  lines.push(`at ${at(152)} click BtLevelSelectOfPanelDeath`);
+  return lines.join('\n') + '\n';
+}
+
+async function memoryTour() {
+  const {context, page} = await fresh();
+  await settings(page, 'set', 'WhetherUserPlayedMoreThanOnce', 'bool', '1');
+  await settings(page, 'set', 'Difficulty', 'int', '1');
+  await openGame(browser, site, {page, query: '?scene=SurvivalMode_0'});
+  await gameReady(page);
+  const launched = await page.evaluate(() => window.deflect.dump().realTime);
+  await page.evaluate((script) => window.deflect.play(script), tourScript(launched));
+  const seen = new Set();
+  for (const end = Date.now() + 160000; Date.now() < end;) {
+    const state = await page.evaluate(() => window.deflect.dump());
+    seen.add(state.scene);
+    if (state.scene === 'StageSelectScene' && seen.has('Level_30')) break;
+    await settle(500);
+  }
+  await settle(2000);
+  const memory = await page.evaluate(() => ({wasm: HEAP8.length, js: performance.memory.usedJSHeapSize}));
+  console.log(`  scenes seen: ${seen.size} (${[...seen].filter((s) => s.startsWith('Level_')).length} levels)`);
+  const renderers = rendererResidentKiB().map((size) => mib(size * 1024)).join(', ');
+  console.log(`  wasm memory ${mib(memory.wasm)}, JS heap in use ${mib(memory.js)}, ` +
+              `renderer processes resident: ${renderers}`);
+  await context.close();
+}
+
+console.log('download:');
+sizes();
+console.log('load:');
+await loadTimes(5);
+console.log('frame cost in play (Level_1, its solution):');
+await frameCost();
+console.log('memory after every level (about 160 s):');
+await memoryTour();
+await browser.close();
+await site.close();
