@@ -86,6 +86,6 @@ file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json"
 set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/platform/web/browser_storage.js")
 
-foreach(file index.html page.js page.css)
+foreach(file index.html page.js page.css manifest.webmanifest)
   configure_file("${DEFLECT_WEB_PAGE}/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
 endforeach()

@@ -81,20 +81,20 @@ async function frameCost() {
   await context.close();
 }
 
-// The renderer processes' resident sizes, in kB: the game's page and chromium's blank first tab.
+// Each renderer process's resident size in kB, by process id.
 function rendererResidentKiB() {
-  const sizes = [];
+  const sizes = new Map();
   for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       if (!command.includes('--type=renderer')) continue;
       const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
-      sizes.push(Number(/VmRSS:\s+(\d+)/.exec(status)[1]));
+      sizes.set(pid, Number(/VmRSS:\s+(\d+)/.exec(status)[1]));
     } catch {
       // gone meanwhile
     }
   }
-  return sizes.sort((a, b) => b - a);
+  return sizes;
 }
 
 // The desktop's memory tour (bench/memory_tour.sh): from survival to the stage select, into
@@ -112,6 +112,7 @@ function tourScript(offset) {
 }
 
 async function memoryTour() {
+  const before = rendererResidentKiB();
   const {context, page} = await fresh();
   await settings(page, 'set', 'WhetherUserPlayedMoreThanOnce', 'bool', '1');
   await settings(page, 'set', 'Difficulty', 'int', '1');
@@ -129,9 +130,11 @@ async function memoryTour() {
   await settle(2000);
   const memory = await page.evaluate(() => ({wasm: HEAP8.length, js: performance.memory.usedJSHeapSize}));
   console.log(`  scenes seen: ${seen.size} (${[...seen].filter((s) => s.startsWith('Level_')).length} levels)`);
-  const renderers = rendererResidentKiB().map((size) => mib(size * 1024)).join(', ');
+  // The processes that came with the tour's page are the page's.
+  const pages = [...rendererResidentKiB()].filter(([pid]) => !before.has(pid));
+  const resident = pages.map(([, size]) => mib(size * 1024)).join(' + ');
   console.log(`  wasm memory ${mib(memory.wasm)}, JS heap in use ${mib(memory.js)}, ` +
-              `renderer processes resident: ${renderers}`);
+              `the page's renderer process resident: ${resident || 'not found'}`);
   await context.close();
 }
 

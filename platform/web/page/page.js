@@ -78,6 +78,18 @@ try {
   showFailure(String(error.message));
 }
 
+// On a phone the first touch also takes the whole screen, turned to landscape where the browser
+// allows it (Android's do, in full screen); a refusal leaves the page as it is.
+if (matchMedia('(pointer: coarse)').matches) {
+  addEventListener('touchend', () => {
+    const screenElement = document.documentElement;
+    if (document.fullscreenElement || !screenElement.requestFullscreen) return;
+    screenElement.requestFullscreen({navigationUI: 'hide'})
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
+  }, {once: true});
+}
+
 // The browser's back gesture (or button) is the game's back key; the page stays where it is.
 history.pushState({deflect: true}, '');
 addEventListener('popstate', () => {
