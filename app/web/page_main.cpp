@@ -44,10 +44,24 @@ struct Page {
 RunOptions options;
 std::unique_ptr<Page> page;
 
+// A frame that fails (a script line that cannot be carried out, the game's own fault) ends the
+// page's game as it ends the desktop's run, with its message.
 bool Tick() {
-    const bool open = page->loop->Tick();
+    bool open = false;
+    const int status = ReportRunErrors(
+        [&] {
+            open = page->loop->Tick();
+            return 0;
+        },
+        std::cerr);
     WriteStorageThrough();
+    if (status != 0) {
+        EM_ASM(Module.deflectPage.failed());
+        return false;
+    }
     if (page->loop->Shown() == 1) EM_ASM(Module.deflectPage.shown());
+    // The game quit (its title's quit button): a page cannot close itself.
+    if (!open) EM_ASM(Module.deflectPage.ended());
     return open;
 }
 

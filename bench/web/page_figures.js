@@ -61,7 +61,23 @@ async function loadTimes(runs) {
               `slowest ${times[times.length - 1].toFixed(0)} ms`);
 }
 
-// Level_1 played by its shipped solution; the frames of six seconds of play.
+function describeFrames(costs, wallMs) {
+  costs.sort((a, b) => a - b);
+  const busy = costs.reduce((sum, cost) => sum + cost, 0);
+  return `${costs.length} frames: mean ${(busy / costs.length).toFixed(2)} ms, median ${quantile(costs, 0.5).toFixed(2)} ms, ` +
+         `p95 ${quantile(costs, 0.95).toFixed(2)} ms, slowest ${costs[costs.length - 1].toFixed(2)} ms; ` +
+         `main thread busy ${(100 * busy / wallMs).toFixed(1)}% of the time`;
+}
+
+async function framesFor(page, ms) {
+  await page.evaluate(() => { window.frameCosts = []; });
+  const started = Date.now();
+  await settle(ms);
+  return describeFrames(await page.evaluate(() => window.frameCosts), Date.now() - started);
+}
+
+// Level_1 played by its shipped solution: the frames of six seconds of play; then the pause
+// panel for three.
 async function frameCost() {
   const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
   const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
@@ -70,14 +86,12 @@ async function frameCost() {
   await openGame(browser, site, {page, query: '?scene=Level_1&script=scenes/solutions/Level_1.script'});
   await gameReady(page);
   await waitFor(page, (state) => state.scene === 'Level_1');
-  await page.evaluate(() => { window.frameCosts = []; });
-  const started = Date.now();
-  await settle(6000);
-  const costs = (await page.evaluate(() => window.frameCosts)).sort((a, b) => a - b);
-  const busy = costs.reduce((sum, cost) => sum + cost, 0);
-  console.log(`  ${costs.length} frames: mean ${(busy / costs.length).toFixed(2)} ms, median ${quantile(costs, 0.5).toFixed(2)} ms, ` +
-              `p95 ${quantile(costs, 0.95).toFixed(2)} ms, slowest ${costs[costs.length - 1].toFixed(2)} ms; ` +
-              `main thread busy ${(100 * busy / (Date.now() - started)).toFixed(1)}% of the time`);
+  console.log(`  in play, ${await framesFor(page, 6000)}`);
+  const now = await page.evaluate(() => window.deflect.dump().realTime);
+  await page.evaluate((at) => window.deflect.play(`at ${at} click BtPause\n`), (now + 0.2).toFixed(2));
+  await waitFor(page, (state) => state.panels.includes('PanelPause'), {what: 'the pause panel'});
+  await settle(500);
+  console.log(`  paused, ${await framesFor(page, 3000)}`);
   await context.close();
 }
 
@@ -142,7 +156,7 @@ console.log('download:');
 sizes();
 console.log('load:');
 await loadTimes(5);
-console.log('frame cost in play (Level_1, its solution):');
+console.log('frame cost (Level_1, its solution):');
 await frameCost();
 console.log('memory after every level (about 160 s):');
 await memoryTour();

@@ -164,3 +164,15 @@ test('a damaged stored database is set aside and the game starts afresh, as on t
     await context.close();
   }
 });
+
+test('a script line that cannot be carried out ends the page with the desktop\'s message', async () => {
+  const {context, page} = await freshGame('?scene=Level_1');
+  try {
+    await page.evaluate(() => window.deflect.play('at 0.5 click NoSuchButton\n'));
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'));
+    const message = await page.evaluate(() => document.getElementById('loading-text').textContent);
+    assert.match(message, /^deflect: the page's script:1: no active interactable button NoSuchButton$/);
+  } finally {
+    await context.close();
+  }
+});

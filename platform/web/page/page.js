@@ -62,7 +62,12 @@ var Module = {
     },
     failed() {
       showFailure(errorLines.filter((line) => line.startsWith('deflect:')).join('\n') ||
-                  'The game could not start.');
+                  'The game could not go on.');
+    },
+    ended() {
+      loading.style.display = '';
+      document.getElementById('loading-bar').style.display = 'none';
+      document.getElementById('loading-text').textContent = 'The game has ended. Reload the page to play again.';
     },
   },
   onAbort: (what) => showFailure('The game stopped: ' + what),
