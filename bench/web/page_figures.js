@@ -8,7 +8,7 @@ import {fileURLToPath} from 'node:url';
 
 import {launchBrowser} from '../../tests/web/support/browser.js';
 import {servePage} from '../../tests/web/support/server.js';
-import {gameReady, openGame, settings, waitFor} from '../../tests/web/support/game.js';
+import {fields, gameReady, openGame, settings, waitFor} from '../../tests/web/support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = process.argv[2] || path.join(root, 'build-web');
@@ -76,8 +76,8 @@ async function framesFor(page, ms) {
   return describeFrames(await page.evaluate(() => window.frameCosts), Date.now() - started);
 }
 
-// Level_1 played by its shipped solution: the frames of six seconds of play; then the pause
-// panel for three.
+// Level_1 played by its shipped solution: the frames of six seconds of play; then three seconds
+// of its pause panel.
 async function frameCost() {
   const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
   const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
@@ -87,12 +87,18 @@ async function frameCost() {
   await gameReady(page);
   await waitFor(page, (state) => state.scene === 'Level_1');
   console.log(`  in play, ${await framesFor(page, 6000)}`);
-  const now = await page.evaluate(() => window.deflect.dump().realTime);
-  await page.evaluate((at) => window.deflect.play(`at ${at} click BtPause\n`), (now + 0.2).toFixed(2));
-  await waitFor(page, (state) => state.panels.includes('PanelPause'), {what: 'the pause panel'});
-  await settle(500);
-  console.log(`  paused, ${await framesFor(page, 3000)}`);
   await context.close();
+
+  // Paused as soon as the ball is in play, before it can fall.
+  const paused = await fresh('?scene=Level_1');
+  await waitFor(paused.page, (state) => state.scene === 'Level_1' &&
+    fields(state, 'Player', 'Player').isGravityExistent);
+  const now = await paused.page.evaluate(() => window.deflect.dump().realTime);
+  await paused.page.evaluate((at) => window.deflect.play(`at ${at} click BtPause\n`), (now + 0.05).toFixed(2));
+  await waitFor(paused.page, (state) => state.panels.includes('PanelPause'), {what: 'the pause panel'});
+  await settle(500);
+  console.log(`  paused, ${await framesFor(paused.page, 3000)}`);
+  await paused.context.close();
 }
 
 // Each renderer process's resident size in kB, by process id.
