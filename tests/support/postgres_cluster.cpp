@@ -62,7 +62,7 @@ void PostgresCluster::RunTool(const std::string& tool, std::vector<std::string> 
     std::vector<std::string> argv;
     if (RunAsRoot())
         argv = {DEFLECT_SETPRIV, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    argv.push_back(std::string(DEFLECT_POSTGRES_BIN) + "/" + tool);
+    argv.push_back((std::filesystem::path(DEFLECT_POSTGRES_BIN) / tool).string());
     argv.insert(argv.end(), args.begin(), args.end());
     const RunResult run = RunProgram(argv, folder_);
     if (run.exitCode != 0) throw std::runtime_error(tool + " failed: " + run.out + run.err);
