@@ -115,6 +115,8 @@ public:
     void OnComponentAdded(Component& component);
 
 private:
+    friend class WorldSnapshot;
+
     struct RunningSequence {
         GameObject* host;
         Sequence sequence;

@@ -38,6 +38,8 @@ public:
     void Dispatch();
 
 private:
+    friend class WorldSnapshot;
+
     std::vector<PointerEvent> queue_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;

@@ -74,6 +74,7 @@ public:
 
 private:
     friend class Engine;
+    friend class WorldSnapshot;
     void RefreshActive();
     void TouchTransform();
 

@@ -32,6 +32,7 @@ void TimeLimit::VisitFields(FieldVisitor& visitor) {
     visitor.State("isSurvivalMode", isSurvivalMode);
     visitor.State("timelimit", timelimit);
     visitor.State("hasStartingTime", hasStartingTime);
+    visitor.State("timedOut", timedOut);
 }
 
 void TimeLimit::OnCreate() {
@@ -90,11 +91,11 @@ void TimeLimit::ShowColor() {
 
 void TimeLimit::TimeOutWhenDue() {
     if (timelimit > 0 || !playerReference || !playerScriptReference ||
-        !playerScriptReference->isPlayerAlive || timedOut_)
+        !playerScriptReference->isPlayerAlive || timedOut)
         return;
     // Once per run: the ball is not alive after its destruction, and without one wired the
     // latch keeps the unlock from repeating every frame.
-    timedOut_ = true;
+    timedOut = true;
     UnlockTimeOutAchievement(engine());
     if (onTimeOut)
         onTimeOut();

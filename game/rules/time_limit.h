@@ -31,6 +31,7 @@ public:
     std::map<std::string, float, std::less<>> timeLimitsOfScenes;
     std::vector<GradeCriterion> gradeCriteria;
     bool hasStartingTime = false;  // the scene is in timeLimitsOfScenes; otherwise nothing counts
+    bool timedOut = false;  // the time ran out and the ball was destroyed for it
 
     // Runs once when the time is up while the ball is alive; the ball wires its destruction here.
     std::function<void()> onTimeOut;
@@ -52,7 +53,6 @@ private:
     void ShowColor();
 
     const Culture* culture_ = nullptr;
-    bool timedOut_ = false;
 };
 
 }  // namespace deflect

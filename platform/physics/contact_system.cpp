@@ -90,4 +90,23 @@ void ContactSystem::Deliver(const ContactEvent& event) {
     call(second, first);
 }
 
+std::vector<ContactSystem::TouchingPair> ContactSystem::Touching() const {
+    std::vector<TouchingPair> touching;
+    for (const ContactPair& pair : world_.Pairs()) {
+        const auto a = byId_.find(pair.a), b = byId_.find(pair.b);
+        if (a != byId_.end() && b != byId_.end()) touching.push_back({a->second, b->second, pair.trigger});
+    }
+    return touching;
+}
+
+// A collider that has not joined the world yet touched nothing at that moment either.
+void ContactSystem::SetTouching(const std::vector<TouchingPair>& touching) {
+    std::vector<ContactPair> pairs;
+    for (const TouchingPair& pair : touching) {
+        if (pair.a->id == kNoCollider || pair.b->id == kNoCollider) continue;
+        pairs.push_back({pair.a->id, pair.b->id, pair.trigger});
+    }
+    world_.SetPairs(std::move(pairs));
+}
+
 }  // namespace deflect

@@ -20,6 +20,16 @@ public:
     // After the fixed-step calls: sync, test, and call the contact and trigger handlers.
     void Step();
 
+    // The pairs touching as of the last step, for a world snapshot; setting them back makes the
+    // next step tell only what changed since that moment.
+    struct TouchingPair {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+    };
+    std::vector<TouchingPair> Touching() const;
+    void SetTouching(const std::vector<TouchingPair>& pairs);
+
 private:
     struct Entry {
         Collider* collider;

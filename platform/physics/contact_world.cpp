@@ -179,4 +179,11 @@ void ContactWorld::Step(std::vector<ContactEvent>& out) {
     w.pairs.swap(w.found);
 }
 
+const std::vector<ContactPair>& ContactWorld::Pairs() const { return impl_->pairs; }
+
+void ContactWorld::SetPairs(std::vector<ContactPair> pairs) {
+    SortPairs(pairs);
+    impl_->pairs = std::move(pairs);
+}
+
 }  // namespace deflect

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics/contact_pairs.h"
 #include "platform/physics/contact_types.h"
 
 namespace deflect {
@@ -29,6 +30,10 @@ public:
     // Appends this step's events, ordered by a, then b. A trigger pair gets TriggerStay on
     // every step it overlaps, the entering step included (after its TriggerEnter).
     void Step(std::vector<ContactEvent>& out);
+
+    // The pairs as of the last step, sorted by key; a world snapshot reads and sets them back.
+    const std::vector<ContactPair>& Pairs() const;
+    void SetPairs(std::vector<ContactPair> pairs);
 
 private:
     struct Impl;
