@@ -1,0 +1,86 @@
+#include "tools/level_run.h"
+
+#include <random>
+
+#include "app/run_services.h"
+#include "game/ball/player.h"
+#include "game/rules/settings_keys.h"
+#include "game/rules/time_limit.h"
+#include "platform/data_root.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/settings/sqlite_settings_store.h"
+#include "platform/shared/script_runner.h"
+
+namespace deflect {
+namespace {
+constexpr const char* kFirstScene = "InitialScene";
+
+std::filesystem::path ScratchFolder() {
+    std::random_device device;
+    return std::filesystem::temp_directory_path() /
+           ("deflect-level-run-" + std::to_string(device()) + std::to_string(device()));
+}
+}  // namespace
+
+LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
+    : sceneName_(std::move(sceneName)), difficulty_(difficulty), seed_(seed),
+      dataDir_(ScratchFolder()) {
+    settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
+    Restart();
+}
+
+LevelRun::~LevelRun() {
+    script_.reset();
+    services_.reset();
+    engine_.reset();
+    settings_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void LevelRun::Restart() {
+    script_.reset();
+    services_.reset();
+    engine_.reset();
+    ball_ = nullptr;
+    countdown_ = nullptr;
+    // What the run before stored (a clear, the play log) must not reach this one.
+    settings_->DeleteAll();
+    settings_->SetInt(keys::kDifficulty, difficulty_);
+    engine_ = std::make_unique<Engine>(
+        Engine::Options{FindDataRoot(RunningExecutable()), seed_, Config{}, dataDir_}, *settings_);
+    services_ = std::make_unique<RunServices>(*engine_);
+    engine_->app().firstSceneOverride = sceneName_;
+    engine_->LoadScene(kFirstScene);
+}
+
+void LevelRun::Follow(Script script) {
+    script_ = std::make_unique<ScriptRunner>(*engine_, std::move(script));
+}
+
+long LevelRun::NextFrame() const { return engine_->time().frameCount + 1; }
+
+bool LevelRun::Step() {
+    if (engine_->app().quitRequested) return false;
+    const double frameTime = static_cast<double>(NextFrame()) / HeadlessRunner::kFramesPerSecond;
+    if (script_) script_->BeforeFrame(frameTime);
+    engine_->RunFrame(HeadlessRunner::kFrameSeconds);
+    if (script_) script_->AfterFrame();
+    return true;
+}
+
+Player* LevelRun::ball() {
+    if (!ball_ && engine_->ActiveScene().name == sceneName_)
+        if (GameObject* object = engine_->Find("Player")) ball_ = object->GetComponent<Player>();
+    return ball_;
+}
+
+TimeLimit* LevelRun::countdown() {
+    if (!countdown_ && engine_->ActiveScene().name == sceneName_)
+        if (GameObject* object = engine_->Find("TextTimeLeft"))
+            countdown_ = object->GetComponent<TimeLimit>();
+    return countdown_;
+}
+
+}  // namespace deflect
