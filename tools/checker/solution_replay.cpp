@@ -1,0 +1,67 @@
+#include "tools/checker/solution_replay.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "game/ball/player.h"
+#include "game/rules/grade_criteria.h"
+#include "game/rules/time_limit.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/shared/script.h"
+#include "platform/time.h"
+#include "tools/level_run.h"
+#include "tools/solver/view_check.h"
+
+namespace deflect {
+
+std::optional<int> SolutionDifficulty(const std::string& scriptText) {
+    const std::string prefix = "# difficulty: ";
+    if (scriptText.rfind(prefix, 0) != 0) return std::nullopt;
+    int difficulty = -1;
+    std::istringstream(scriptText.substr(prefix.size())) >> difficulty;
+    if (difficulty < 0 || difficulty > 2) return std::nullopt;
+    return difficulty;
+}
+
+SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script) {
+    std::ifstream file(script);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<int> difficulty = SolutionDifficulty(text);
+    if (!difficulty)
+        throw ScriptError(script.string() + ":1: a solution opens with \"# difficulty: N\"");
+    Script parsed = ParseScript(text, script.string());
+    SolutionReplay replay{.level = level, .difficulty = *difficulty};
+    for (const ScriptLine& line : parsed.lines)
+        if (line.action == ScriptAction::Drag) ++replay.drags;
+    const long frames = HeadlessRunner::FrameCount(std::nullopt, &parsed);
+
+    LevelRun run(level, *difficulty);
+    run.Follow(std::move(parsed));
+    std::optional<double> launchedAt;
+    bool over = false;
+    while (run.NextFrame() <= frames && run.Step()) {
+        const Player* ball = run.ball();
+        if (!ball || over) continue;
+        const double fixedTime = run.engine().time().fixedTime;
+        if (launchedAt) replay.steps = std::lround((fixedTime - *launchedAt) / Time::kFixedStep);
+        if (!ball->isGravityExistent) {
+            over = launchedAt.has_value();
+            continue;
+        }
+        if (!launchedAt) launchedAt = fixedTime;
+        if (OutOfView(run.engine())) ++replay.framesOutOfView;
+    }
+    const Player* ball = run.ball();
+    const TimeLimit* countdown = run.countdown();
+    if (!ball || !countdown) return replay;
+    const GameObject* clearItem = run.engine().Find("ItemClearStage");
+    replay.cleared = ball->isPlayerAlive && !ball->isGravityExistent && !clearItem;
+    replay.timeLeft = countdown->timelimit;
+    replay.rebounds = ball->timesOfBounced;
+    if (replay.cleared) replay.grade = GradeOfScene(replay.timeLeft, level, GradeCriteriaTable());
+    return replay;
+}
+
+}  // namespace deflect

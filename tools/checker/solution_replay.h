@@ -1,0 +1,31 @@
+#pragma once
+// A shipped solution replayed the way CI and the README replay it: its difficulty stored first,
+// then the level run headless for as long as the binary runs a script (one second past its
+// last line), counting what the checker's table shows.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace deflect {
+
+struct SolutionReplay {
+    std::string level;
+    int difficulty = 0;
+    bool cleared = false;
+    std::string grade = "F";
+    float timeLeft = 0;
+    int drags = 0;
+    int rebounds = 0;
+    long steps = 0;            // fixed steps from the launch to the clear (or the run's end)
+    long framesOutOfView = 0;  // frames in play with the ball outside the camera's view
+};
+
+// The "# difficulty: N" a solution opens with; empty when its first line is not that.
+std::optional<int> SolutionDifficulty(const std::string& scriptText);
+
+// level: the scene the script belongs to ("Level_7" for scenes/solutions/Level_7.script).
+// Throws ScriptError for a script that does not read or states no difficulty.
+SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script);
+
+}  // namespace deflect
