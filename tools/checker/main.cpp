@@ -47,22 +47,24 @@ int main(int argc, char** argv) {
         solutions = (deflect::FindDataRoot(deflect::RunningExecutable()) / "scenes" / "solutions")
                         .string();
 
-    std::cout << "| level | difficulty | grade | time left | drags | rebounds | steps | frames out of view |\n"
-              << "|---|---|---|---|---|---|---|---|\n";
+    std::cout << "| level | difficulty | grade | time left | items | drags | rebounds | steps | "
+                 "frames out of view |\n"
+              << "|---|---|---|---|---|---|---|---|---|\n";
     int failures = 0, gradesA = 0;
     for (const std::string& level : levels) {
         try {
             const deflect::SolutionReplay run =
                 deflect::ReplaySolution(level, std::filesystem::path(solutions) / (level + ".script"));
-            std::cout << fmt::format("| {} | {} | {} | {:.2f} | {} | {} | {} | {} |\n", run.level,
-                                     run.difficulty, run.grade, run.timeLeft, run.drags,
-                                     run.rebounds, run.steps, run.framesOutOfView);
+            std::cout << fmt::format("| {} | {} | {} | {:.2f} | {} | {} | {} | {} | {} |\n",
+                                     run.level, run.difficulty, run.grade, run.timeLeft,
+                                     run.items, run.drags, run.rebounds, run.steps,
+                                     run.framesOutOfView);
             gradesA += run.grade == "A";
             if (!run.cleared || run.framesOutOfView > 0 ||
                 GradeRank(run.grade) < GradeRank(leastGrade))
                 ++failures;
         } catch (const std::exception& error) {
-            std::cout << fmt::format("| {} | | unreadable: {} | | | | | |\n", level, error.what());
+            std::cout << fmt::format("| {} | | unreadable: {} | | | | | | |\n", level, error.what());
             ++failures;
         }
     }

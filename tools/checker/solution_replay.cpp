@@ -60,6 +60,7 @@ SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::p
     replay.cleared = ball->isPlayerAlive && !ball->isGravityExistent && !clearItem;
     replay.timeLeft = countdown->timelimit;
     replay.rebounds = ball->timesOfBounced;
+    replay.items = ball->timesOfGettingItem;
     if (replay.cleared) replay.grade = GradeOfScene(replay.timeLeft, level, GradeCriteriaTable());
     return replay;
 }

@@ -17,6 +17,7 @@ struct SolutionReplay {
     float timeLeft = 0;
     int drags = 0;
     int rebounds = 0;
+    int items = 0;             // time items taken
     long steps = 0;            // fixed steps from the launch to the clear (or the run's end)
     long framesOutOfView = 0;  // frames in play with the ball outside the camera's view
 };

@@ -1,0 +1,245 @@
+"""World pieces a course is built from. Positions are world units, angles degrees."""
+
+import math
+
+PARKED = [1000, 1000, 0]
+
+NEEDLE_COLOR = [0.82, 0.83, 0.88, 1]
+WALL_COLOR = [0.33, 0.37, 0.5, 1]
+BLOCK_COLOR = [0.78, 0.32, 0.34, 1]
+BUMPER_COLOR = [0.55, 0.75, 0.95, 1]
+
+
+def needle_strip(name, x, y, width, pointing_up=True, height=0.45):
+    """A row of spikes from x to x + width with its base at y; one trigger covers the row."""
+    spikes = max(1, round(width / 0.5))
+    step = width / spikes
+    tip = height if pointing_up else -height
+    children = [{
+        "name": f"Spike{i}",
+        "position": [-width / 2 + step * (i + 0.5), 0, 0],
+        "rotation": 0 if pointing_up else 180,
+        "components": [{"type": "Sprite", "shape": "triangle", "size": [step, height],
+                        "color": NEEDLE_COLOR, "order": 2}],
+    } for i in range(spikes)]
+    # The trigger stops a little short of the tips, so a ball has to meet the spikes to die.
+    return {
+        "name": name,
+        "tag": "NeedleDestroyingBall",
+        "position": [x + width / 2, y + tip / 2, 0],
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width, height * 0.8]}],
+        "children": children,
+    }
+
+
+def needle_column(name, x, y, height, pointing_right=True, depth=0.45):
+    """A column of spikes from y to y + height with its base at x."""
+    spikes = max(1, round(height / 0.5))
+    step = height / spikes
+    tip = depth if pointing_right else -depth
+    children = [{
+        "name": f"Spike{i}",
+        "position": [0, -height / 2 + step * (i + 0.5), 0],
+        "rotation": -90 if pointing_right else 90,
+        "components": [{"type": "Sprite", "shape": "triangle", "size": [step, depth],
+                        "color": NEEDLE_COLOR, "order": 2}],
+    } for i in range(spikes)]
+    return {
+        "name": name,
+        "tag": "NeedleDestroyingBall",
+        "position": [x + tip / 2, y + height / 2, 0],
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [depth * 0.8, height]}],
+        "children": children,
+    }
+
+
+def needle_block(name, x, y, width, height, rotation=0):
+    """A block of spikes: deadly on every side."""
+    return {
+        "name": name,
+        "tag": "NeedleDestroyingBall",
+        "position": [x, y, 0],
+        "rotation": rotation,
+        "components": [
+            {"type": "Sprite", "shape": "roundedBox", "size": [width, height],
+             "color": BLOCK_COLOR, "order": 2},
+            {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
+        ],
+    }
+
+
+def needle_ball(name, x, y, radius):
+    """A round mine: deadly all round."""
+    return {
+        "name": name,
+        "tag": "NeedleDestroyingBall",
+        "position": [x, y, 0],
+        "components": [
+            {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius],
+             "color": BLOCK_COLOR, "order": 2},
+            {"type": "CircleCollider", "isTrigger": True, "radius": radius},
+        ],
+    }
+
+
+def wall(name, x, y, length, angle=0, thickness=0.3):
+    """A wall the ball rebounds from at the rebound speed, like a plate: its long side is its
+    x axis turned by angle (90 stands it upright), for the rebound follows the rotation."""
+    return {
+        "name": name,
+        "tag": "PlatePerp",
+        "position": [x, y, 0],
+        "rotation": angle,
+        "components": [
+            {"type": "Sprite", "shape": "box", "size": [length, thickness],
+             "color": WALL_COLOR, "order": 1},
+            {"type": "BoxCollider", "size": [length, thickness]},
+        ],
+    }
+
+
+def bumper(name, x, y, angle=0):
+    """A one-shot bumper: sends the ball back and up, then is gone."""
+    return {
+        "name": name,
+        "tag": "PlatePerpendicular",
+        "position": [x, y, 0],
+        "rotation": angle,
+        "components": [
+            {"type": "Sprite", "shape": "roundedBox", "size": [0.4, 1.2],
+             "color": BUMPER_COLOR, "order": 2},
+            {"type": "BoxCollider", "size": [0.4, 1.2]},
+        ],
+    }
+
+
+def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
+    """N (attracts) or S (repels) while the ball is inside its field."""
+    path = path or name
+    field = {"type": "PolarMagnet", "isPolarN": attracts,
+             "redCenterCircleReference": f"@{path}/RedCenterCircleReference",
+             "blueCenterCircleReference": f"@{path}/BlueCenterCircleReference"}
+    if strength is not None:
+        field["accelerationTowardThis"] = strength
+    return {
+        "name": name,
+        "position": [x, y, 0],
+        "components": [{"type": "Sprite", "shape": "circle", "size": [0.5, 0.5],
+                        "color": [0.55, 0.55, 0.6, 1], "order": 2}],
+        "children": [
+            {"name": "RedCenterCircleReference", "components": [
+                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
+                 "color": [0.85, 0.3, 0.3, 1], "order": 3}]},
+            {"name": "BlueCenterCircleReference", "components": [
+                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
+                 "color": [0.3, 0.45, 0.9, 1], "order": 3}]},
+            {"name": "Field", "components": [
+                {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius], "order": 1},
+                {"type": "CircleCollider", "isTrigger": True, "radius": radius},
+                field]},
+        ],
+    }
+
+
+def traffic_area(name, x, y, width, height, start_color=0, path=None):
+    """A light over a zone below it; the zone kills while the light is red. The light steps
+    red, green, amber with every rebound from a plate or wall."""
+    path = path or name
+    return {
+        "name": name,
+        "position": [x, y, 0],
+        "components": [
+            {"type": "Sprite", "shape": "roundedBox", "size": [0.6, 0.6], "order": 3},
+            {"type": "TrafficArea", "startColorNumber": start_color,
+             "collisionAreaForRedReference": f"@{path}/CollisionAreaForRedReference"},
+        ],
+        "children": [{
+            "name": "CollisionAreaForRedReference",
+            "tag": "TrafficArea",
+            "position": [0, -height / 2 - 0.5, 0],
+            "components": [
+                {"type": "Sprite", "shape": "box", "size": [width, height],
+                 "color": [0.9, 0.3, 0.3, 0.25], "order": 1},
+                {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
+            ],
+        }],
+    }
+
+
+def wheel(name, x, y, arms, speed=1.0, clockwise=False, hub=0.35):
+    """A wheel turning while the ball is in play; each arm is (angle, reach, kind) with kind
+    "needle", "bumper" or "wall", the piece lying at reach from the hub along angle."""
+    children = [{"name": "Hub", "components": [
+        {"type": "Sprite", "shape": "circle", "size": [2 * hub, 2 * hub],
+         "color": [0.45, 0.47, 0.55, 1], "order": 2}]}]
+    for i, (angle, reach, kind) in enumerate(arms):
+        ax, ay = reach * math.cos(math.radians(angle)), reach * math.sin(math.radians(angle))
+        spoke = {"name": f"Spoke{i}", "position": [ax / 2, ay / 2, 0], "rotation": angle,
+                 "components": [{"type": "Sprite", "shape": "box", "size": [reach, 0.06],
+                                 "color": [0.45, 0.47, 0.55, 0.6], "order": 1}]}
+        if kind == "needle":
+            piece = needle_block(f"Arm{i}", ax, ay, 0.5, 0.5, rotation=angle + 45)
+        elif kind == "bumper":
+            piece = bumper(f"Arm{i}", ax, ay, angle=angle)
+        else:
+            piece = wall(f"Arm{i}", ax, ay, 1.2, angle=angle + 90, thickness=0.2)
+        children += [spoke, piece]
+    return {
+        "name": name,
+        "position": [x, y, 0],
+        "components": [{"type": "RotatingWheel", "isClockWise": clockwise,
+                        "rotatingSpeed": speed}],
+        "children": children,
+    }
+
+
+def time_item(name, x, y):
+    return {"prefab": "ItemAddThreeSeconds", "name": name, "position": [x, y, 0]}
+
+
+def clear_item(x, y):
+    return {"prefab": "ItemClearStage", "name": "ItemClearStage", "position": [x, y, 0]}
+
+
+def items(places, prefix="ItemAddThreeSeconds"):
+    """Time items at the places, named ItemAddThreeSeconds, ItemAddThreeSeconds2, ..."""
+    return [time_item(prefix if i == 0 else f"{prefix}{i + 1}", x, y)
+            for i, (x, y) in enumerate(places)]
+
+
+def frame(x0, y0, x1, y1, floor="needles", ceiling="needles", left="needles", right="needles"):
+    """The level's bounds: each side needles (pointing in), a wall, or nothing."""
+    pieces = []
+    width, height = x1 - x0, y1 - y0
+    sides = {
+        "floor": (floor, lambda: needle_strip("NeedleFloor", x0, y0, width),
+                  lambda: wall("WallFloor", x0 + width / 2, y0, width)),
+        "ceiling": (ceiling, lambda: needle_strip("NeedleCeiling", x0, y1, width, pointing_up=False),
+                    lambda: wall("WallCeiling", x0 + width / 2, y1, width)),
+        "left": (left, lambda: needle_column("NeedleLeft", x0, y0, height),
+                 lambda: wall("WallLeft", x0, y0 + height / 2, height, angle=90)),
+        "right": (right, lambda: needle_column("NeedleRight", x1, y0, height, pointing_right=False),
+                  lambda: wall("WallRight", x1, y0 + height / 2, height, angle=90)),
+    }
+    for kind, needles, solid in sides.values():
+        if kind == "needles":
+            pieces.append(needles())
+        elif kind == "wall":
+            pieces.append(solid())
+    return pieces
+
+
+def needle_wall(name, x, y0, y1, width=0.6):
+    """An upright needle block from y0 to y1."""
+    return needle_block(name, x, (y0 + y1) / 2, width, y1 - y0)
+
+
+def doorway(name, x, y0, y1, low, high, light=None):
+    """An upright needle wall from y0 to y1 with an opening from low to high; with a light
+    (its start colour number), the opening kills while the light is red."""
+    pieces = [needle_wall(f"{name}Lower", x, y0, low), needle_wall(f"{name}Upper", x, high, y1)]
+    if light is not None:
+        # The light sits on the wall just over the opening; its zone fills the opening.
+        pieces.append(traffic_area(f"{name}Light", x, high + 0.5, 1.0, high - low,
+                                   start_color=light))
+    return pieces

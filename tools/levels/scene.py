@@ -1,0 +1,158 @@
+"""The parts every level scene shares: camera, ball, launcher, plates, item effects, sounds and
+the level screen."""
+
+PARKED = [1000, 1000, 0]
+
+
+def ball(start, gravity, rebound, survival=False):
+    player = {
+        "type": "Player",
+        "gravity": gravity,
+        "regularReflectVelocityY": rebound,
+        "uiManagerScriptReference": "@UiManagerScriptReference",
+        "timeLimitReference": "@TextTimeLeft",
+        "particleWhenPlayerIsKilled": "@Player/ParticleWhenPlayerIsKilled",
+        "audioWoodenHit": "@AudioWoodenHit",
+        "audioExplodePlasticBag": "@AudioExplodePlasticBag",
+        "audioCoin1": "@AudioCoin1",
+        "debugCrossLine": "@DebugCrossLine",
+        "touchStartPointUI": "@TouchStartPointUI",
+        "touchEndingPointUI": "@TouchEndingPointUI",
+        "platePerp": "@PlatePerp",
+        "platePerp2": "@PlatePerp2",
+        "particleAddThreeSeconds1": "@ParticleAddThreeSeconds1",
+        "particleAddThreeSeconds2": "@ParticleAddThreeSeconds2",
+        "particleAddThreeSeconds3": "@ParticleAddThreeSeconds3",
+        "particleItemClearStage": "@ParticleItemClearStage",
+    }
+    if survival:
+        player["survivalModeManagerScriptReference"] = "@SurvivalModeManager"
+    return {
+        "name": "Player",
+        "tag": "Players",
+        "position": [start[0], start[1], 0],
+        "components": [
+            {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
+             "color": [0.98, 0.82, 0.28, 1], "order": 10},
+            {"type": "CircleCollider", "radius": 0.15},
+            {"type": "MovingBody"},
+            player,
+        ],
+        "children": [{"name": "ParticleWhenPlayerIsKilled", "components": [
+            {"type": "ParticleEffect", "duration": 0.8, "count": 30, "speed": 3,
+             "size": 0.07, "color": [0.98, 0.82, 0.28, 1]}]}],
+    }
+
+
+def effects():
+    objects = []
+    for i in (1, 2, 3):
+        name = f"ParticleAddThreeSeconds{i}"
+        objects.append({"prefab": "ItemEffect", "name": name,
+                        "components": [{"type": "ItemParticleDurations", "thisParticle": f"@{name}"}]})
+    objects.append({"prefab": "ItemEffect", "name": "ParticleItemClearStage", "components": [
+        {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": [0.98, 0.78, 0.25, 1]},
+        {"type": "ItemParticleDurations", "thisParticle": "@ParticleItemClearStage"}]})
+    return objects
+
+
+def sounds():
+    return [{"name": name, "components": [{"type": "SoundSource", "clip": clip}]}
+            for name, clip in (("AudioWoodenHit", "wooden_hit"),
+                               ("AudioExplodePlasticBag", "explode_plastic_bag"),
+                               ("AudioCoin1", "coin_1"))]
+
+
+def death_panel(survival):
+    """Survival's death panel shows the score in its caption and the best score beneath."""
+    panel = {"prefab": "PanelDeath", "name": "PanelDeath"}
+    if survival:
+        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 10, 0],
+                              "components": [
+                                  {"type": "UiRect", "size": [700, 60]},
+                                  {"type": "Text", "text": "Best score: ", "fontSize": 36,
+                                   "color": [0.92, 0.92, 0.94, 1]}]}]
+    return panel
+
+
+def ui_manager(survival):
+    manager = {"prefab": "UIManager", "name": "UiManagerScriptReference"}
+    if survival:
+        manager["components"] = [{"type": "UIManager",
+                                  "textSurvivalModeBestScore": "@TextSurvivalModeBestScore"}]
+    return manager
+
+
+def caption(text):
+    """A line across the top of the screen telling what the level's new piece does; it takes no
+    presses, so the level plays on under it."""
+    return {"name": "TextCaption", "position": [640, 610, 0], "components": [
+        {"type": "UiRect", "size": [1000, 48]},
+        {"type": "Image", "shape": "roundedBox", "color": [0.08, 0.09, 0.14, 0.6],
+         "raycastTarget": False},
+        {"type": "Text", "text": text, "fontSize": 28, "color": [0.92, 0.92, 0.94, 1]}]}
+
+
+def screen(survival=False, caption_text=None):
+    """The input surface, the drag markers and preview, the time text, the pause button and the
+    panels; later objects lie on top, so the panels cover the input surface when shown."""
+    objects = [
+        {"name": "InputSurface", "position": [640, 360, 0], "components": [
+            {"type": "UiRect", "size": [1280, 720]},
+            {"type": "PointerEvents", "onPress": "@Player.SetTouchStartPoint",
+             "onMove": "@Player.SettingTouchFinishPoint", "onRelease": "@Player.CreateDragBlock"}]},
+        {"name": "DebugCrossLine", "active": False, "position": [640, 90, 0], "components": [
+            {"type": "UiRect", "size": [110, 8]},
+            {"type": "Image", "shape": "roundedBox", "color": [1, 1, 1, 0.7],
+             "raycastTarget": False}]},
+        {"name": "TouchStartPointUI", "position": [640, 360, 0], "components": [
+            {"type": "UiRect", "size": [36, 36]},
+            {"type": "Image", "shape": "circle", "color": [1, 1, 1, 1], "raycastTarget": False},
+            {"type": "LineRenderer", "color": [1, 1, 1, 0.35]},
+            {"type": "TouchPoints"}]},
+        {"name": "TouchEndingPointUI", "position": [640, 360, 0], "components": [
+            {"type": "UiRect", "size": [36, 36]},
+            {"type": "Image", "shape": "ring", "color": [1, 1, 1, 1], "raycastTarget": False}]},
+        {"prefab": "TextTimeLeft", "name": "TextTimeLeft"},
+    ]
+    if caption_text:
+        objects.append(caption(caption_text))
+    objects += [
+        ui_manager(survival),
+        {"prefab": "BtPause", "name": "BtPause"},
+        {"prefab": "PanelPause", "name": "PanelPause"},
+        death_panel(survival),
+        {"prefab": "PanelSkip", "name": "PanelAskingWatchingRewardAD"},
+        {"prefab": "PanelClear", "name": "PanelClear"},
+    ]
+    return objects
+
+
+class Physics:
+    """A level's own motion: gravity and rebound speed per fixed step, the launcher's sideways
+    speed, and the camera (half the view's height in world units, and how fast it may follow)."""
+
+    def __init__(self, gravity=0.006, rebound=0.2, launch=0.0, view=5.0, camera_speed=1.0):
+        self.gravity = gravity
+        self.rebound = rebound
+        self.launch = launch
+        self.view = view
+        self.camera_speed = camera_speed
+
+
+def level(name, start, physics, course, survival=False, caption_text=None):
+    objects = [
+        {"name": "Main Camera", "position": [start[0], start[1], -10], "components": [
+            {"type": "Camera", "orthographicSize": physics.view},
+            {"type": "CameraMoving", "player": "@Player", "cameraSpeed": physics.camera_speed}]},
+        ball(start, physics.gravity, physics.rebound, survival),
+        {"name": "StartHole", "position": [start[0], start[1], 0], "scale": [0.1, 0.1, 0.1],
+         "components": [
+             {"type": "Sprite", "shape": "circle", "size": [3, 3],
+              "color": [0.02, 0.02, 0.05, 1], "order": 1},
+             {"type": "StartHole", "lrStartSpeed": physics.launch, "playerReference": "@Player"}]},
+        {"prefab": "DragPlate", "name": "PlatePerp"},
+        {"prefab": "DragPlate", "name": "PlatePerp2"},
+    ]
+    objects += course + effects() + sounds() + screen(survival, caption_text)
+    return {"name": name, "objects": objects}
