@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level scenes: Level_1 to Level_30 and SurvivalMode_0, from the designs in
+"""Writes the level scenes: Level_1 to Level_30, SurvivalMode_0 and Prototype1, from the designs in
 tools/levels/. The JSON it writes is committed; nothing runs this at build time.
 
     python3 tools/generate_level_scenes.py            # every level scene
@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from levels import early, late, middle, survival  # noqa: E402
+from levels import early, late, middle, prototype, survival  # noqa: E402
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "scenes"
 
@@ -21,6 +21,7 @@ def scenes():
     designs = {f"Level_{n}": design
                for n, design in enumerate(early.LEVELS + middle.LEVELS + late.LEVELS, start=1)}
     designs["SurvivalMode_0"] = survival.survival
+    designs["Prototype1"] = prototype.prototype
     return designs
 
 

@@ -13,8 +13,17 @@ namespace deflect::testing {
 namespace {
 using nlohmann::json;
 
+// At Hard the level runs at time scale 1, so each scaled wait takes whole 1/60 s frames.
+void StoreHard(const ScratchDir& dir) {
+    ASSERT_EQ(RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data",
+                          (dir / "data").string()})
+                  .exitCode,
+              0);
+}
+
 TEST(Prototype, LaunchesTheBallAfterTheLaunchSequenceAndClosesTheHole) {
     ScratchDir dir;
+    StoreHard(dir);
     const RunResult run =
         RunDeflect({"--headless", "--scene", "Prototype1", "--seconds", "3", "--data",
                     (dir / "data").string(), "--dump", (dir / "d.json").string(), "--trace",
@@ -39,13 +48,13 @@ TEST(Prototype, LaunchesTheBallAfterTheLaunchSequenceAndClosesTheHole) {
     const double waits = 6 * frame + 4 * frame + 2 * frame + 2 * frame + 36 * frame;
     EXPECT_NEAR(launches[0]["scaledTime"].get<double>(), 2 * frame + waits, 1e-6);
 
-    EXPECT_EQ(dump["settings"]["Difficulty"], json({{"int", 2}})) << "a fresh start is Easy";
     for (const char* list : {"telemetry", "services", "panels"})
         EXPECT_TRUE(dump[list].is_array()) << list;
 }
 
 TEST(Prototype, ADumpLineRightAfterTheLaunchShowsTheLaunchVelocity) {
     ScratchDir dir;
+    StoreHard(dir);
     dir.Write("s.txt", "at 1.00 dump " + (dir / "launch.json").string() + "\n");
     const RunResult run = RunDeflect({"--headless", "--scene", "Prototype1", "--data",
                                       (dir / "data").string(), "--script",
@@ -57,6 +66,18 @@ TEST(Prototype, ADumpLineRightAfterTheLaunchShowsTheLaunchVelocity) {
     EXPECT_NEAR(ball["speedVector"][0].get<double>(), 0.03, 1e-6);
     EXPECT_GE(ball["speedVector"][1].get<double>(), 0.2 - 8 * 0.006 - 1e-6);
     EXPECT_LE(ball["speedVector"][1].get<double>(), 0.2 - 7 * 0.006 + 1e-6);
+}
+
+TEST(Prototype, ReachedThroughTheFirstSceneKeepsOneMusicObject) {
+    ScratchDir dir;
+    const RunResult run = RunDeflect({"--headless", "--scene", "Prototype1", "--seconds", "1",
+                                      "--data", (dir / "data").string(), "--dump",
+                                      (dir / "d.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json dump = dir.ReadJson("d.json");
+    int music = 0;
+    for (const json& object : dump["objects"]) music += object["name"] == "BackgroundMusic";
+    EXPECT_EQ(music, 1);
 }
 
 struct BadInput {

@@ -40,6 +40,7 @@ SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::p
     LevelRun run(level, *difficulty);
     run.Follow(std::move(parsed));
     std::optional<double> launchedAt;
+    std::optional<ViewCheck> view;
     bool over = false;
     while (run.NextFrame() <= frames && run.Step()) {
         const Player* ball = run.ball();
@@ -50,8 +51,11 @@ SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::p
             over = launchedAt.has_value();
             continue;
         }
-        if (!launchedAt) launchedAt = fixedTime;
-        if (OutOfView(run.engine())) ++replay.framesOutOfView;
+        if (!launchedAt) {
+            launchedAt = fixedTime;
+            view.emplace(run.engine());
+        }
+        if (view->OutOfView()) ++replay.framesOutOfView;
     }
     const Player* ball = run.ball();
     const TimeLimit* countdown = run.countdown();

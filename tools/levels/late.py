@@ -10,60 +10,69 @@ from levels.scene import Physics, level
 def level_21():
     """A descent: down a tall shaft between slanted walls that throw the ball from side to
     side, past needle ledges, to the clear item at the bottom."""
-    slants = [wall(f"Slant{i}", -2.2 if i % 2 == 0 else 2.2, 22 - 5 * i, 3.4,
-                   angle=-25 if i % 2 == 0 else 25) for i in range(5)]
-    ledges = [needle_block(f"Ledge{i}", 3.2 if i % 2 == 0 else -3.2, 19.5 - 5 * i, 2.6, 0.5)
-              for i in range(5)]
-    course = frame(-5, -5, 5, 30) + slants + ledges + [
-        *items([(2, 24), (-2, 19), (2, 14), (-2, 9), (2, 4), (-2, -1)]),
+    floors = 9
+    top = 5 * floors + 2
+    slants = [wall(f"Slant{i}", -2.2 if i % 2 == 0 else 2.2, top - 6 - 5 * i, 3.4,
+                   angle=-25 if i % 2 == 0 else 25) for i in range(floors)]
+    ledges = [needle_block(f"Ledge{i}", 3.2 if i % 2 == 0 else -3.2, top - 8.5 - 5 * i, 2.6, 0.5)
+              for i in range(floors)]
+    course = frame(-5, -5, 5, top + 4) + slants + ledges + [
+        *items([(-2, top - 13), (2, top - 18), (-2, top - 28), (2, top - 33), (-2, top - 43)]),
         wall("Pedestal", 0, -3, 2),
         clear_item(0, -2.2),
     ]
-    return level("Level_21", (0, 26), Physics(gravity=0.007, rebound=0.2, launch=0.02, view=6.5,
-                                                  camera_speed=2.5), course)
+    return level("Level_21", (0, top), Physics(gravity=0.007, rebound=0.2, launch=0.02, view=6.5,
+                                                 camera_speed=2.5), course)
 
 
 def level_22():
-    """A maze of lights and walls: three doorways in a row, and walls between them whose
+    """A maze of lights and walls: five doorways in a row, and walls between them whose
     rebounds step the lights as well as the plates do."""
-    course = frame(-6, -5, 30, 6, left="wall", right="wall") + [
-        *doorway("DoorOne", 6, -5, 6, -1, 1.5, light=1),
+    doors = [(6, -1, 1.5, 1), (14, 1.5, 4, 0), (22, -3, -0.5, 2), (30, -0.5, 2, 1),
+             (38, 2, 4.5, 2)]
+    course = frame(-6, -5, 48, 6, left="wall", right="wall")
+    for i, (x, low, high, light) in enumerate(doors):
+        course += doorway(f"Door{i}", x, -5, 6, low, high, light=light)
+    course += [
         wall("Deflector", 10, -2.5, 2.5, angle=45),
-        *doorway("DoorTwo", 14, -5, 6, 1.5, 4, light=0),
         wall("Ceilinger", 18, 3.5, 2.5, angle=-45),
-        *doorway("DoorThree", 22, -5, 6, -3, -0.5, light=2),
-        *items([(2, 3), (10, 2), (18, -2), (26, 3)]),
-        clear_item(27, -2.5),
+        wall("Kicker", 26, -3, 2.5, angle=-30),
+        wall("Roof", 34, 4, 2.5, angle=30),
+        *items([(2, 3), (18, -2), (34, -3), (42, 0)]),
+        clear_item(45, -2.5),
     ]
-    return level("Level_22", (-3, -3), Physics(launch=0.05, view=6, camera_speed=1.5), course)
+    return level("Level_22", (-3, -3), Physics(gravity=0.005, rebound=0.17, launch=0.05, view=6,
+                                                 camera_speed=1.5), course)
 
 
 def level_23():
     """A string of time items wound between two red magnets; follow the pull from one to the
     other without touching the needle posts between them."""
-    string = [(3, 1), (5, 3), (7, 3.5), (9, 2), (11, 0), (13, -2), (15, -2.5), (17, -1), (19, 1),
-              (21, 2)]
-    course = frame(-6, -5, 28, 6, left="wall", right="wall") + [
+    string = [(3, 1), (6, 3.5), (9, 2), (11, 0), (13, -2), (15, -3.5), (18, -1), (21, 1),
+              (24, 3)]
+    course = frame(-6, -5, 32, 6, left="wall", right="wall") + [
         magnet("MagnetOne", 7, 1, True, radius=3, strength=0.004),
         magnet("MagnetTwo", 15, 0, True, radius=3, strength=0.004),
         needle_wall("PostOne", 11, 3, 6),
         needle_wall("PostTwo", 11, -5, -2.5),
         needle_ball("Mine", 19, -3, 0.6),
         *items(string),
-        clear_item(25, 0),
+        clear_item(28, 0),
     ]
     return level("Level_23", (-3, -3), Physics(gravity=0.0055, launch=0.05, view=6,
                                                  camera_speed=1.5), course)
 
 
 def level_24():
-    """A wheel in front of a lit doorway: wait for the arms and count the rebounds."""
-    course = frame(-6, -5, 24, 6, left="wall", right="wall") + [
-        wheel("Wheel", 7, 0.5, [(a, 2.3, "needle") for a in (0, 90, 180, 270)], speed=1.2,
-              clockwise=True),
+    """Wheels in front of lit doorways: wait for the arms and count the rebounds, twice."""
+    arms = [(a, 2.3, "needle") for a in (0, 90, 180, 270)]
+    course = frame(-6, -5, 38, 6, left="wall", right="wall") + [
+        wheel("Wheel", 7, 0.5, arms, speed=1.2, clockwise=True),
         *doorway("Door", 13, -5, 6, -0.5, 2, light=1),
-        *items([(4, 3.5), (7, -3.5), (17, 3), (20, -2)]),
-        clear_item(20, 2),
+        wheel("WheelTwo", 21, 0.5, arms, speed=1.2),
+        *doorway("DoorTwo", 27, -5, 6, 1, 3.5, light=2),
+        *items([(4, 3.5), (7, -3.5), (17, 3), (21, -3.5)]),
+        clear_item(34, 2),
     ]
     return level("Level_24", (-3, -3), Physics(launch=0.04, view=6, camera_speed=1.5), course)
 
@@ -71,13 +80,15 @@ def level_24():
 def level_25():
     """Quick: eleven seconds, two bumpers and a blue magnet guarding the last item; the
     shortest way is not the one with the most time left."""
-    course = frame(-6, -5, 20, 6, left="wall", right="wall") + [
+    course = frame(-6, -5, 30, 6, left="wall", right="wall") + [
         bumper("BumperOne", 4, -1.5),
         bumper("BumperTwo", 10, 1.5),
-        magnet("Magnet", 14, -1.5, False, radius=2),
+        magnet("Magnet", 18, -1.5, False, radius=2),
         needle_wall("Post", 7, -5, -1.5),
-        *items([(4, 2.5), (10, -2.5), (14, -1.5)]),
-        clear_item(17, 2),
+        needle_wall("PostTwo", 14, 1, 6),
+        needle_wall("PostThree", 22, -5, 0),
+        *items([(4, 2.5), (10, -2.5), (18, -1.5)]),
+        clear_item(27, 2),
     ]
     return level("Level_25", (-3, -3), Physics(gravity=0.0065, launch=0.05, view=6,
                                                  camera_speed=1.5), course)
@@ -86,11 +97,12 @@ def level_25():
 def level_26():
     """An astronaut's low gravity: the ball floats, every rebound carries it far, and the room
     is a field of mines to drift through."""
-    mines = [(2, 2), (5, -2), (8, 3), (11, 0), (14, -3), (14, 4), (18, 1), (21, -2), (24, 3)]
-    course = frame(-6, -6, 30, 8, left="wall", right="wall") + [
+    mines = [(2, 2), (5, -2), (8, 3), (11, 0), (14, -3), (14, 4), (18, 1), (21, -2), (24, 3),
+             (28, -1), (31, 3.5), (34, -3), (37, 1)]
+    course = frame(-6, -6, 44, 8, left="wall", right="wall") + [
         *[needle_ball(f"Mine{i}", x, y, 0.7) for i, (x, y) in enumerate(mines)],
-        *items([(5, 1.5), (11, 4), (11, -3.5), (18, -3), (21, 5)]),
-        clear_item(27, 0),
+        *items([(5, 1.5), (11, 4), (18, -3), (24, -1), (31, 0.5)]),
+        clear_item(41, 0),
     ]
     return level("Level_26", (-3, -3), Physics(gravity=0.0015, rebound=0.15, launch=0.05,
                                                  view=6.5, camera_speed=1.2), course)
@@ -129,7 +141,7 @@ def level_29():
     """Three seconds: the first time item is on the launch, the next two only a rebound away,
     and a wheel and a light stand between the rest and the clear item."""
     course = frame(-5, -5, 24, 6, left="wall", right="wall") + [
-        *items([(0.9, 2.6), (3.5, 2.5), (6, 0), (9, 3), (15, -2), (19, 3)]),
+        *items([(0.9, 2.6), (3.5, 2.5), (6, 0), (9, 3), (15, -2)]),
         wheel("Wheel", 11.5, -0.5, [(a, 2, "needle") for a in (0, 120, 240)], speed=1.0),
         *doorway("Door", 17, -5, 6, -0.5, 2, light=2),
         clear_item(21, 0),
@@ -138,20 +150,24 @@ def level_29():
 
 
 def level_30():
-    """The finale: bumpers, both magnets, a wheel, a lit doorway and walls, one after another
+    """The finale: bumpers, both magnets, wheels, lit doorways and walls, one after another
     down a long hall."""
-    course = frame(-6, -5, 50, 7, left="wall", right="wall") + [
+    arms = [(a, 2.4, "needle") for a in (0, 90, 180, 270)]
+    course = frame(-6, -5, 70, 7, left="wall", right="wall") + [
         bumper("BumperOne", 4, -2),
         bumper("BumperTwo", 7, 2),
         magnet("MagnetPush", 12, 2.5, False, radius=2.2),
         magnet("MagnetPull", 17, -1.5, True, radius=2.5),
         needle_wall("Post", 20, -5, 0),
-        wheel("Wheel", 26, 1, [(a, 2.4, "needle") for a in (0, 90, 180, 270)], speed=1.0),
+        wheel("Wheel", 26, 1, arms, speed=1.0),
         *doorway("Door", 33, -5, 7, -1, 1.5, light=1),
         wall("Slope", 39, -2.5, 3, angle=30),
         needle_block("Lintel", 43, 5, 3, 3),
-        *items([(2, 3), (12, -1), (17, -1.5), (23, 4), (29, -2), (36, 3), (41, 1), (45, -2)]),
-        clear_item(47, 2),
+        wheel("BumperWheel", 50, 0, [(a, 2.2, "bumper") for a in range(0, 360, 90)], speed=1.5),
+        *doorway("DoorTwo", 57, -5, 7, 2, 4.5, light=2),
+        magnet("MagnetLast", 63, -1, False, radius=2.2),
+        *items([(2, 3), (12, -1), (17, -1.5), (23, 4), (36, 3), (45, -2), (53, 4), (63, 3)]),
+        clear_item(67, 2),
     ]
     return level("Level_30", (-3, -3), Physics(launch=0.05, view=6, camera_speed=1.5), course)
 

@@ -234,12 +234,14 @@ def needle_wall(name, x, y0, y1, width=0.6):
     return needle_block(name, x, (y0 + y1) / 2, width, y1 - y0)
 
 
-def doorway(name, x, y0, y1, low, high, light=None):
+def doorway(name, x, y0, y1, low, high, light=None, inside=None):
     """An upright needle wall from y0 to y1 with an opening from low to high; with a light
-    (its start colour number), the opening kills while the light is red."""
+    (its start colour number), the opening kills while the light is red. inside: the name of
+    the object the doorway is a child of, for the light's reference."""
     pieces = [needle_wall(f"{name}Lower", x, y0, low), needle_wall(f"{name}Upper", x, high, y1)]
     if light is not None:
         # The light sits on the wall just over the opening; its zone fills the opening.
+        path = f"{inside}/{name}Light" if inside else None
         pieces.append(traffic_area(f"{name}Light", x, high + 0.5, 1.0, high - low,
-                                   start_color=light))
+                                   start_color=light, path=path))
     return pieces

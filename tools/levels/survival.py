@@ -1,7 +1,8 @@
 """SurvivalMode_0: the start fragment, the pool the survival manager lays from, and the chasing
 wall."""
 
-from levels.pieces import magnet, needle_block, needle_strip, time_item, traffic_area
+from levels.pieces import (doorway, magnet, needle_ball, needle_block, needle_strip, time_item,
+                           wall, wheel)
 from levels.scene import Physics, level
 
 FRAGMENT_WIDTH = 30
@@ -22,26 +23,45 @@ def fragment(name, place, content):
 
 
 def fragments():
+    """The pool: each a stretch of the course with its own hazards and time items, open from
+    floor to ceiling at both ends so that any one follows any other."""
     def item(i, x, y):
         return time_item(f"ItemAddThreeSeconds{i}", x, y)
 
+    def named(fragment, piece):
+        return f"{fragment}/{piece}"
+
     pool = [
-        ("MapFragmentOpen", [item(0, 10, 1.5), item(1, 21, -1)]),
-        ("MapFragmentPillars", [needle_block("Pillar0", 10, -2.5, 0.6, 4),
-                                needle_block("Pillar1", 20, 2.5, 0.6, 4),
-                                item(0, 15, 0)]),
-        ("MapFragmentMagnets", [magnet("Magnet0", 10, 2, True, radius=2,
-                                       path="MapFragmentMagnets/Magnet0"),
-                                magnet("Magnet1", 21, -2, False, radius=2,
-                                       path="MapFragmentMagnets/Magnet1"),
-                                item(0, 16, 0)]),
-        ("MapFragmentLights", [traffic_area("TrafficArea0", 15, 4, 4, 3.5,
-                                            path="MapFragmentLights/TrafficArea0"),
-                               item(0, 8, -1.5), item(1, 23, -1.5)]),
-        ("MapFragmentBlocks", [needle_block("Block0", 9, 1.5, 1, 1),
-                               needle_block("Block1", 15, -1.5, 1, 1),
-                               needle_block("Block2", 22, 1, 1, 1),
-                               item(0, 15, 2.5)]),
+        ("MapFragmentPillars", [needle_block("Pillar0", 8, -2.5, 0.6, 4),
+                                needle_block("Pillar1", 15, 2.5, 0.6, 4),
+                                needle_block("Pillar2", 22, -2.5, 0.6, 4),
+                                item(0, 11.5, 0), item(1, 22, 2)]),
+        ("MapFragmentMagnets", [magnet("Magnet0", 10, 2, True, radius=2.2,
+                                       path=named("MapFragmentMagnets", "Magnet0")),
+                                magnet("Magnet1", 21, -2, False, radius=2.2,
+                                       path=named("MapFragmentMagnets", "Magnet1")),
+                                needle_block("Spur", 15.5, -3, 0.6, 3),
+                                item(0, 10, 2), item(1, 21, 1)]),
+        ("MapFragmentLights", [*doorway("DoorOne", 10, -4.5, 4.5, -1.5, 1.5, light=1,
+                                        inside="MapFragmentLights"),
+                               *doorway("DoorTwo", 21, -4.5, 4.5, 0, 3, light=2,
+                                        inside="MapFragmentLights"),
+                               item(0, 6, -2), item(1, 15.5, 2)]),
+        ("MapFragmentMines", [needle_ball("Mine0", 7, 1.5, 0.6), needle_ball("Mine1", 11, -1.5, 0.6),
+                              needle_ball("Mine2", 15, 2, 0.6), needle_ball("Mine3", 19, -1, 0.6),
+                              needle_ball("Mine4", 23, 1.5, 0.6),
+                              item(0, 9, 0), item(1, 17, 0.5)]),
+        ("MapFragmentWheel", [wheel("Wheel", 15, 0, [(a, 2.4, "needle") for a in (0, 120, 240)],
+                                    speed=1.2),
+                              item(0, 15, 3.5), item(1, 15, -3.5)]),
+        ("MapFragmentNarrows", [needle_block("Roof", 15, 3, 12, 3),
+                                needle_block("Ground", 15, -3.25, 12, 2.5),
+                                wall("Baffle", 26, 0, 3, angle=90),
+                                item(0, 12, 0), item(1, 18, 0.2)]),
+        ("MapFragmentSteps", [needle_block("StepOne", 9, -3, 4, 3),
+                              needle_block("StepTwo", 17, 3, 4, 3),
+                              needle_block("StepThree", 25, -3, 4, 3),
+                              item(0, 9, 1.5), item(1, 17, -1.5), item(2, 25, 1.5)]),
     ]
     # Parked far below the course until the manager lays them.
     return [fragment(name, [-2000, -600 - 200 * i, 0], content)

@@ -46,9 +46,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(4, 360));
     app.add_option("--good-enough", goodEnough, "stop at the first clear with this much time left");
     app.add_option("--seed", options.seed, "the run's random seed (survival draws)");
+    std::optional<double> survive;
+    app.add_option("--survive", survive, "survival: play until the run has lasted this many scaled seconds");
     app.add_flag("--quiet", quiet, "no progress lines on standard error");
     CLI11_PARSE(app, argc, argv);
     options.goodEnough = goodEnough;
+    options.surviveSeconds = survive;
     if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
 
     try {

@@ -34,6 +34,8 @@ constexpr long kFramesToSave = 6;
 constexpr long kPatienceFrames = 20;
 // A ball falls up to 2.5 times as fast as it rebounds; no route is travelled faster than that.
 constexpr float kHopefulSpeedFactor = 2.5f;
+// The chasing wall comes on at 3.5 units a second; ten points a second are scored meanwhile.
+constexpr double kSurvivalPointsPerUnit = 10 / 3.5;
 // The frames waited before a frame a snapshot may be taken in gives up.
 constexpr long kMostFramesToSettle = 600;
 
@@ -79,6 +81,9 @@ private:
                 std::vector<Node>& children);
     std::vector<Node> Select(std::vector<Node> children, int width) const;
     double Guess(const RunState& state) const;
+    // A survival run has no clear item: it is done once it has lasted long enough.
+    bool Surviving() const { return options_.surviveSeconds.has_value(); }
+    bool Survived();
     void Found(std::vector<Drag> drags, const RunState& state, long frame);
     bool OutOfTime() const { return CpuSeconds() - started_ > options_.cpuSeconds || done_; }
     void Say(const std::string& line) const {
@@ -91,7 +96,9 @@ private:
     std::optional<RouteEstimate> route_;
     std::optional<RouteEstimate> hopeful_;  // at a speed no ball keeps: what a branch could reach
     std::optional<RunReader> reader_;
+    std::optional<ViewCheck> view_;
     Node root_;
+    std::optional<double> launchedAt_;  // scaled time
     double started_ = CpuSeconds();
     bool done_ = false;
     SolverReport report_;
@@ -120,21 +127,33 @@ void Search::Settle() {
             throw std::runtime_error(run.sceneName() + ": the ball is not in play after " +
                                      std::to_string(waited) + " frames");
         const Player* ball = run.ball();
-        if (ball && ball->isGravityExistent && ball->isPlayerAlive)
+        if (ball && ball->isGravityExistent && ball->isPlayerAlive) {
+            if (!launchedAt_) launchedAt_ = run.engine().time().time;
             if (auto world = WorldSnapshot::Capture(run.engine())) {
                 root_.base.world = std::make_shared<const WorldSnapshot>(std::move(*world));
                 break;
             }
+        }
         run.Step();
     }
-    map_.emplace(run.engine());
-    const Player& ball = *run.ball();
-    const float speed = ball.regularReflectVelocityY / Time::kFixedStep * options_.travelEfficiency;
-    route_.emplace(*map_, speed);
-    hopeful_.emplace(*map_, speed / options_.travelEfficiency * kHopefulSpeedFactor);
-    reader_.emplace(run, map_->items(), map_->goal());
+    if (Surviving()) {
+        reader_.emplace(run, std::vector<GameObject*>{}, nullptr);
+    } else {
+        map_.emplace(run.engine());
+        const Player& ball = *run.ball();
+        const float speed =
+            ball.regularReflectVelocityY / Time::kFixedStep * options_.travelEfficiency;
+        route_.emplace(*map_, speed);
+        hopeful_.emplace(*map_, speed / options_.travelEfficiency * kHopefulSpeedFactor);
+        reader_.emplace(run, map_->items(), map_->goal());
+    }
+    view_.emplace(run.engine());
     root_.freeFrame = run.NextFrame();
     root_.score = Guess(reader_->Read());
+}
+
+bool Search::Survived() {
+    return Surviving() && run_.engine().time().time - *launchedAt_ >= *options_.surviveSeconds;
 }
 
 void Search::Pass(int width) {
@@ -175,7 +194,7 @@ void Search::Expand(const Node& node, std::vector<Node>& children) {
         while (run_.NextFrame() < press) {
             run_.Step();
             const RunState state = reader_->Read();
-            if (!state.alive || !state.inPlay || OutOfView(run_.engine())) return;
+            if (!state.alive || !state.inPlay || view_->OutOfView()) return;
         }
         Moment at{node.base.world, node.base.dragsIn};
         if (auto world = WorldSnapshot::Capture(run_.engine()))
@@ -210,15 +229,16 @@ void Search::Branch(const Node& parent, long pressFrame, const Moment& at, Vec2 
     for (long frame = pressFrame; frame < child.freeFrame + options_.rolloutFrames; ++frame) {
         run_.Step();
         const RunState state = reader_->Read();
-        if (state.cleared) {
+        if (state.cleared || (state.alive && Survived())) {
             Found(child.drags, state, frame);
             return;
         }
-        if (!state.alive || !state.inPlay || OutOfView(run_.engine())) break;
+        if (!state.alive || !state.inPlay || view_->OutOfView()) break;
         if (frame == child.freeFrame) child.key = KeyOf(state);
         if (frame < child.freeFrame) continue;
         guesses.emplace_back(frame, Guess(state));
-        hope = std::max(hope, state.timeLeft + hopeful_->Gain(state.position, state.itemsTaken));
+        if (hopeful_)
+            hope = std::max(hope, state.timeLeft + hopeful_->Gain(state.position, state.itemsTaken));
         if (guesses.back().second > best) {
             best = guesses.back().second;
             sinceBest = 0;
@@ -234,7 +254,7 @@ void Search::Branch(const Node& parent, long pressFrame, const Moment& at, Vec2 
     if (guesses.empty() || useful < -1e17) return;
     child.score = useful;
     // A branch that could not beat the best clear even at its most hopeful is not kept.
-    if (report_.best && hope <= report_.best->timeLeft) return;
+    if (report_.best && hopeful_ && hope <= report_.best->timeLeft) return;
     children.push_back(std::move(child));
 }
 
@@ -252,6 +272,8 @@ std::vector<Node> Search::Select(std::vector<Node> children, int width) const {
 }
 
 double Search::Guess(const RunState& state) const {
+    // In survival the score counts up; the way on is to the right, ahead of the wall.
+    if (Surviving()) return state.timeLeft + kSurvivalPointsPerUnit * state.position.x;
     return state.timeLeft + route_->Gain(state.position, state.itemsTaken);
 }
 
@@ -262,7 +284,8 @@ void Search::Found(std::vector<Drag> drags, const RunState& state, long frame) {
     Say(fmt::format("clear: {:.2f} s left, {} drags, {:.1f} s CPU", found.timeLeft,
                     found.drags.size(), CpuSeconds() - started_));
     report_.best = std::move(found);
-    if (options_.goodEnough && report_.best->timeLeft >= *options_.goodEnough) done_ = true;
+    if (Surviving() || (options_.goodEnough && report_.best->timeLeft >= *options_.goodEnough))
+        done_ = true;
 }
 
 }  // namespace

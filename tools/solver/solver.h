@@ -31,6 +31,9 @@ struct SolverOptions {
     float travelEfficiency = 0.7f;  // of the rebound speed, kept on average along a route
     // Stop at the first clear whose time left reaches this (the level's A threshold, say).
     std::optional<float> goodEnough;
+    // A survival run instead: the first run that lasts this many scaled seconds is the answer,
+    // its score standing for the time left.
+    std::optional<double> surviveSeconds;
     std::function<void(const std::string&)> progress;  // one line per pass and per clear found
 };
 

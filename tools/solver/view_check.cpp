@@ -7,13 +7,16 @@
 
 namespace deflect {
 
-bool OutOfView(Engine& engine) {
-    const Camera* camera = Camera::FirstActive(engine);
-    const GameObject* ball = engine.Find("Player");
-    if (!camera || !ball) return false;
-    const Vec3 offset = ball->Position() - camera->gameObject().Position();
-    const float halfHeight = camera->orthographicSize;
-    const float halfWidth = halfHeight * 16.0f / 9.0f;
+ViewCheck::ViewCheck(Engine& engine)
+    : camera_(Camera::FirstActive(engine)), ball_(engine.Find("Player")) {}
+
+bool ViewCheck::OutOfView() const {
+    if (!camera_ || !ball_) return false;
+    const Vec3 offset = ball_->Position() - camera_->gameObject().Position();
+    // The ball's centre keeps this far inside the edges: its size and room to lay a plate.
+    constexpr float kMargin = 0.75f;
+    const float halfHeight = camera_->orthographicSize - kMargin;
+    const float halfWidth = camera_->orthographicSize * 16.0f / 9.0f - kMargin;
     return std::abs(offset.x) > halfWidth || std::abs(offset.y) > halfHeight;
 }
 

@@ -1,10 +1,20 @@
 #pragma once
-// Whether the ball has left what the camera shows.
+// Whether the ball has left what the camera shows; both are found once, when the level is in.
 
 namespace deflect {
 
+class Camera;
 class Engine;
+class GameObject;
 
-bool OutOfView(Engine& engine);
+class ViewCheck {
+public:
+    explicit ViewCheck(Engine& engine);
+    bool OutOfView() const;
+
+private:
+    const Camera* camera_;
+    const GameObject* ball_;
+};
 
 }  // namespace deflect
