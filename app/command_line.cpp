@@ -12,7 +12,7 @@ namespace deflect {
 namespace {
 
 struct Texts {
-    std::string sceneFile, dataDir, configFile, scriptFile, clock;
+    std::string sceneFile, dataDir, configFile, scriptFile, clock, watch;
     std::string dumpFile, traceFile, screenshotFile;
 };
 
@@ -56,10 +56,14 @@ void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
     auto* scene = app.add_option("--scene", run.sceneName, "Scene to start in, by name");
     auto* sceneFile = app.add_option("--scene-file", texts.sceneFile, "Scene file to start in");
     scene->excludes(sceneFile);
+    auto* watch = app.add_option("--watch", texts.watch,
+                                 "Play a level's solution from scenes/solutions/ at its difficulty");
+    watch->excludes(scene)->excludes(sceneFile);
     app.add_option("--platform", run.platform, "Platform identity")
         ->check(CLI::IsMember({"desktop", "android"}));
     app.add_option("--config", texts.configFile, "Configuration file (TOML)");
-    app.add_option("--script", texts.scriptFile, "Script of timed input and checks");
+    app.add_option("--script", texts.scriptFile, "Script of timed input and checks")
+        ->excludes(watch);
     app.add_option("--seconds", run.seconds, "Stop after this much real time")
         ->check(kPositiveSeconds);
     app.add_option("--seed", run.seed, "Seed of the random draws")->check(kSeed);
@@ -71,8 +75,12 @@ void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
 
 void Finish(RunOptions& run, const Texts& texts, const GetEnv& getEnv) {
     run.sceneFile = texts.sceneFile;
-    run.dataDir =
-        texts.dataDir.empty() ? DefaultDataDir(getEnv) : std::filesystem::path(texts.dataDir);
+    run.watchLevel = texts.watch;
+    // A watch keeps off the player's own data unless told where to play.
+    if (!texts.dataDir.empty())
+        run.dataDir = texts.dataDir;
+    else if (texts.watch.empty())
+        run.dataDir = DefaultDataDir(getEnv);
     run.configFile = texts.configFile;
     run.scriptFile = texts.scriptFile;
     if (!texts.clock.empty()) run.clock = LocalClock::ParseIso(texts.clock);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/game_session.h"
+#include "app/solution_watch.h"
 #include "platform/data_root.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
@@ -40,8 +41,11 @@ void RunFrames(GameSession& session, const RunOptions& options, Window* window) 
     loop.Run();
 }
 
-int Run(const RunOptions& options, std::ostream& err) {
+int Run(RunOptions options, std::ostream& err) {
     Log::Reset();
+    // Outlives the session, whose data folder it may be.
+    std::optional<SolutionWatch> watch;
+    if (!options.watchLevel.empty()) watch.emplace(options, FindDataRoot(RunningExecutable()));
     // Headless runs are for tests and tools: the log goes to --dump and --trace, and standard
     // error carries only the reason a run failed.
     if (!options.headless)

@@ -13,6 +13,7 @@ namespace deflect {
 struct RunOptions {
     bool headless = false;
     std::string sceneName;                // empty: the game's first scene
+    std::string watchLevel;               // play this level's shipped solution
     std::filesystem::path sceneFile;      // a scene file outside the data root
     std::filesystem::path dataDir;        // stored settings, key file, emulated cloud
     std::optional<std::string> platform;  // overrides the configuration's platform

@@ -11,17 +11,11 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/deflect" "$@"
 fi
 game="$root/build/deflect"
-data="$root/out/demo-data"
-solution="$root/scenes/solutions/Level_1.script"
-rm -rf "$data"
-if [ -f "$solution" ]; then
-  # A solution is replayed at the difficulty it was found at.
-  difficulty="$(sed -n 's/^# difficulty: *//p' "$solution" | head -n 1)"
-  "$game" settings set Difficulty int "${difficulty:-0}" --data "$data" > /dev/null
-  demo=(--scene Level_1 --script "$solution" --seconds 8)
+if [ -f "$root/scenes/solutions/Level_1.script" ]; then
+  # The solution plays at the difficulty it was found at, on a data folder of its own.
+  demo=(--watch Level_1)
 else
-  demo=(--scene Prototype1 --seconds 6)
+  demo=(--scene Prototype1 --seconds 6 --data "$root/out/demo-data")
 fi
-"$game" --headless "${demo[@]}" --data "$data" --dump "$root/out/demo-dump.json" \
-  --screenshot "$root/out/demo.png" "$@"
+"$game" --headless "${demo[@]}" --dump "$root/out/demo-dump.json" --screenshot "$root/out/demo.png" "$@"
 echo "deflect: no display; played a headless demonstration: out/demo.png, out/demo-dump.json"

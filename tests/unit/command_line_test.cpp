@@ -118,6 +118,14 @@ TEST_F(CommandLineTest, SettingsWordsAndDataGoToTheSettingsCommand) {
     }
 }
 
+// A watch plays on a data folder of its own unless one is given.
+TEST_F(CommandLineTest, AWatchKeepsOffThePlayersDataUnlessToldWhere) {
+    const CommandLine watch = Parse({"--watch", "Level_7"});
+    EXPECT_EQ(watch.run.watchLevel, "Level_7");
+    EXPECT_TRUE(watch.run.dataDir.empty());
+    EXPECT_EQ(Parse({"--watch", "Level_7", "--data", "/tmp/d"}).run.dataDir, "/tmp/d");
+}
+
 TEST_F(CommandLineTest, HelpIsPrintedAndEndsTheRun) {
     EXPECT_EQ(Parse({"--help"}).mode, CommandLine::Mode::Done);
     EXPECT_NE(help.str().find("--scene-file"), std::string::npos);
@@ -154,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--seed", "-1"}, "--seed: '-1' is not a seed from 0 to 2^64-1"},
         BadArguments{{"--clock", "2026-02-30T10:00"},
                      "--clock: '2026-02-30T10:00' is not a local time like 2026-12-22T20:55:00"},
+        BadArguments{{"--watch", "Level_1", "--script", "s.txt"}, "--watch excludes --script"},
         BadArguments{{"--bogus"}, "The following argument was not expected: --bogus"},
         BadArguments{{"settings", "list", "--data"}, "--data needs a folder"}));
 

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/solution_file.h"
 #include "platform/data_root.h"
 #include "platform/shared/script.h"
 #include "tools/checker/solution_replay.h"
@@ -43,9 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--least-a", leastA, "fail when fewer solutions grade A");
     CLI11_PARSE(app, argc, argv);
     if (levels.empty()) levels = EveryLevel();
-    if (solutions.empty())
-        solutions = (deflect::FindDataRoot(deflect::RunningExecutable()) / "scenes" / "solutions")
-                        .string();
+    const std::filesystem::path dataRoot = deflect::FindDataRoot(deflect::RunningExecutable());
 
     std::cout << "| level | difficulty | grade | time left | items | drags | rebounds | steps | "
                  "frames out of view |\n"
@@ -53,8 +52,10 @@ int main(int argc, char** argv) {
     int failures = 0, gradesA = 0;
     for (const std::string& level : levels) {
         try {
-            const deflect::SolutionReplay run =
-                deflect::ReplaySolution(level, std::filesystem::path(solutions) / (level + ".script"));
+            const std::filesystem::path file =
+                solutions.empty() ? deflect::SolutionFile(dataRoot, level)
+                                  : std::filesystem::path(solutions) / (level + ".script");
+            const deflect::SolutionReplay run = deflect::ReplaySolution(level, file);
             std::cout << fmt::format("| {} | {} | {} | {:.2f} | {} | {} | {} | {} | {} |\n",
                                      run.level, run.difficulty, run.grade, run.timeLeft,
                                      run.items, run.drags, run.rebounds, run.steps,

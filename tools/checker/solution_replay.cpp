@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
+#include "app/solution_file.h"
 #include "game/ball/player.h"
 #include "game/rules/grade_criteria.h"
 #include "game/rules/time_limit.h"
@@ -15,15 +15,6 @@
 #include "tools/solver/view_check.h"
 
 namespace deflect {
-
-std::optional<int> SolutionDifficulty(const std::string& scriptText) {
-    const std::string prefix = "# difficulty: ";
-    if (scriptText.rfind(prefix, 0) != 0) return std::nullopt;
-    int difficulty = -1;
-    std::istringstream(scriptText.substr(prefix.size())) >> difficulty;
-    if (difficulty < 0 || difficulty > 2) return std::nullopt;
-    return difficulty;
-}
 
 SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script) {
     std::ifstream file(script);

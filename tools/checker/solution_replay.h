@@ -22,9 +22,6 @@ struct SolutionReplay {
     long framesOutOfView = 0;  // frames in play with the ball outside the camera's view
 };
 
-// The "# difficulty: N" a solution opens with; empty when its first line is not that.
-std::optional<int> SolutionDifficulty(const std::string& scriptText);
-
 // level: the scene the script belongs to ("Level_7" for scenes/solutions/Level_7.script).
 // Throws ScriptError for a script that does not read or states no difficulty.
 SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script);

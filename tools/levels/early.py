@@ -81,7 +81,7 @@ def level_5():
         clear_item(37, -2.5),
     ]
     return level("Level_5", (-3, -2.8), Physics(launch=0.03, view=5.5, camera_speed=1.5), course,
-                 caption_text="A blue bumper sends the ball back and up, once, then it is gone.")
+                 caption_text="A pink bumper sends the ball back and up, once, then it is gone.")
 
 
 def level_6():
@@ -144,7 +144,7 @@ def level_9():
         clear_item(26, -2),
     ]
     return level("Level_9", (-3, -3), Physics(launch=0.06, view=6, camera_speed=1.5), course,
-                 caption_text="A red magnet pulls the ball in; a blue one pushes it away.")
+                 caption_text="A magnet marked N pulls the ball in; one marked S pushes it away.")
 
 
 def level_10():

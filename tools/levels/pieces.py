@@ -2,12 +2,12 @@
 
 import math
 
-PARKED = [1000, 1000, 0]
-
+# Colours a player with red-green colour blindness still tells apart (docs/rendering.md); shapes
+# and labels carry the meaning as well.
 NEEDLE_COLOR = [0.82, 0.83, 0.88, 1]
 WALL_COLOR = [0.33, 0.37, 0.5, 1]
-BLOCK_COLOR = [0.78, 0.32, 0.34, 1]
-BUMPER_COLOR = [0.55, 0.75, 0.95, 1]
+DEADLY = [0.8, 0.25, 0.3, 1]
+BUMPER = [0.9, 0.45, 0.75, 1]
 
 
 def needle_strip(name, x, y, width, pointing_up=True, height=0.45):
@@ -54,15 +54,15 @@ def needle_column(name, x, y, height, pointing_right=True, depth=0.45):
 
 
 def needle_block(name, x, y, width, height, rotation=0):
-    """A block of spikes: deadly on every side."""
+    """A block bristling with spikes: deadly on every side. The teeth reach the trigger's edge."""
     return {
         "name": name,
         "tag": "NeedleDestroyingBall",
         "position": [x, y, 0],
         "rotation": rotation,
         "components": [
-            {"type": "Sprite", "shape": "roundedBox", "size": [width, height],
-             "color": BLOCK_COLOR, "order": 2},
+            {"type": "Sprite", "shape": "spikedBox", "size": [width, height],
+             "color": DEADLY, "order": 2},
             {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
         ],
     }
@@ -76,7 +76,7 @@ def needle_ball(name, x, y, radius):
         "position": [x, y, 0],
         "components": [
             {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius],
-             "color": BLOCK_COLOR, "order": 2},
+             "color": DEADLY, "order": 2},
             {"type": "CircleCollider", "isTrigger": True, "radius": radius},
         ],
     }
@@ -107,14 +107,15 @@ def bumper(name, x, y, angle=0):
         "rotation": angle,
         "components": [
             {"type": "Sprite", "shape": "roundedBox", "size": [0.4, 1.2],
-             "color": BUMPER_COLOR, "order": 2},
+             "color": BUMPER, "order": 2},
             {"type": "BoxCollider", "size": [0.4, 1.2]},
         ],
     }
 
 
 def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
-    """N (attracts) or S (repels) while the ball is inside its field."""
+    """N pulls the ball in, S pushes it away, while it is inside the field; the letter tells
+    them apart in any colour."""
     path = path or name
     field = {"type": "PolarMagnet", "isPolarN": attracts,
              "redCenterCircleReference": f"@{path}/RedCenterCircleReference",
@@ -124,15 +125,17 @@ def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
     return {
         "name": name,
         "position": [x, y, 0],
-        "components": [{"type": "Sprite", "shape": "circle", "size": [0.5, 0.5],
+        "components": [{"type": "Sprite", "shape": "circle", "size": [0.62, 0.62],
                         "color": [0.55, 0.55, 0.6, 1], "order": 2}],
         "children": [
             {"name": "RedCenterCircleReference", "components": [
-                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
-                 "color": [0.85, 0.3, 0.3, 1], "order": 3}]},
+                {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
+                 "color": [0.85, 0.3, 0.3, 1], "order": 3, "label": "N",
+                 "labelColor": [1, 1, 1, 1]}]},
             {"name": "BlueCenterCircleReference", "components": [
-                {"type": "Sprite", "shape": "circle", "size": [0.3, 0.3],
-                 "color": [0.3, 0.45, 0.9, 1], "order": 3}]},
+                {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
+                 "color": [0.3, 0.45, 0.9, 1], "order": 3, "label": "S",
+                 "labelColor": [1, 1, 1, 1]}]},
             {"name": "Field", "components": [
                 {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius], "order": 1},
                 {"type": "CircleCollider", "isTrigger": True, "radius": radius},
@@ -142,24 +145,28 @@ def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
 
 
 def traffic_area(name, x, y, width, height, start_color=0, path=None):
-    """A light over a zone below it; the zone kills while the light is red. The light steps
-    red, green, amber with every rebound from a plate or wall."""
+    """A lamp in a dark housing over a zone below it; the zone kills, and shows, only while the
+    lamp is red. The lamp steps red, green, amber with every rebound from a plate or wall."""
     path = path or name
     return {
         "name": name,
         "position": [x, y, 0],
         "components": [
-            {"type": "Sprite", "shape": "roundedBox", "size": [0.6, 0.6], "order": 3},
+            {"type": "Sprite", "shape": "circle", "size": [0.5, 0.5], "order": 3},
             {"type": "TrafficArea", "startColorNumber": start_color,
              "collisionAreaForRedReference": f"@{path}/CollisionAreaForRedReference"},
         ],
         "children": [{
+            "name": "Housing",
+            "components": [{"type": "Sprite", "shape": "roundedBox", "size": [0.72, 0.72],
+                            "color": [0.12, 0.13, 0.17, 1], "order": 2}],
+        }, {
             "name": "CollisionAreaForRedReference",
             "tag": "TrafficArea",
             "position": [0, -height / 2 - 0.5, 0],
             "components": [
                 {"type": "Sprite", "shape": "box", "size": [width, height],
-                 "color": [0.9, 0.3, 0.3, 0.25], "order": 1},
+                 "color": [DEADLY[0], DEADLY[1], DEADLY[2], 0.3], "order": 1},
                 {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
             ],
         }],

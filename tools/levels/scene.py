@@ -1,7 +1,7 @@
 """The parts every level scene shares: camera, ball, launcher, plates, item effects, sounds and
 the level screen."""
 
-PARKED = [1000, 1000, 0]
+GOAL = [0.35, 0.8, 1, 1]  # the clear item's star, prefabs/ItemClearStage.json
 
 
 def ball(start, gravity, rebound, survival=False):
@@ -51,7 +51,7 @@ def effects():
         objects.append({"prefab": "ItemEffect", "name": name,
                         "components": [{"type": "ItemParticleDurations", "thisParticle": f"@{name}"}]})
     objects.append({"prefab": "ItemEffect", "name": "ParticleItemClearStage", "components": [
-        {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": [0.98, 0.78, 0.25, 1]},
+        {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": GOAL},
         {"type": "ItemParticleDurations", "thisParticle": "@ParticleItemClearStage"}]})
     return objects
 
@@ -64,13 +64,14 @@ def sounds():
 
 
 def death_panel(survival):
-    """Survival's death panel shows the score in its caption and the best score beneath."""
+    """Survival's death panel shows the score in its caption and the best score in the strip
+    between the caption and the buttons."""
     panel = {"prefab": "PanelDeath", "name": "PanelDeath"}
     if survival:
-        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 10, 0],
+        panel["children"] = [{"name": "TextSurvivalModeBestScore", "position": [0, 8, 0],
                               "components": [
-                                  {"type": "UiRect", "size": [700, 60]},
-                                  {"type": "Text", "text": "Best score: ", "fontSize": 36,
+                                  {"type": "UiRect", "size": [700, 44]},
+                                  {"type": "Text", "text": "Best score: ", "fontSize": 30,
                                    "color": [0.92, 0.92, 0.94, 1]}]}]
     return panel
 

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/solution_file.h"
 #include "game/ball/player.h"
 #include "platform/engine.h"
 #include "platform/shared/script.h"
@@ -301,7 +302,7 @@ SolverReport SolveLevel(const std::string& sceneName, const SolverOptions& optio
 
 std::string SolutionScript(const Solution& solution, int32_t difficulty,
                            const std::string& comment) {
-    std::string text = fmt::format("# difficulty: {}\n", difficulty);
+    std::string text = SolutionHeader(difficulty);
     if (!comment.empty()) text += "# " + comment + "\n";
     for (const Drag& drag : solution.drags) text += DragLine(drag) + "\n";
     return text;

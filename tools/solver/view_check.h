@@ -1,5 +1,6 @@
 #pragma once
-// Whether the ball has left what the camera shows; both are found once, when the level is in.
+// Whether the ball has left what the camera shows, by the game's own rule (BallInView); the
+// camera and the ball are found once, when the level is in.
 
 namespace deflect {
 
