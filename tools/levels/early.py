@@ -17,7 +17,8 @@ def level_1():
         wall("Pedestal", 26.5, -3, 2),
         clear_item(26.5, -2.2),
     ]
-    return level("Level_1", (-5, -3), Physics(launch=0.04, view=5.5, camera_speed=1.5), course)
+    physics = Physics(gravity=0.006, rebound=0.2, launch=0.04, view=5.5, camera_speed=1.5)
+    return level("Level_1", (-5, -3), physics, course)
 
 
 def level_2():
@@ -31,8 +32,8 @@ def level_2():
         *items([(3, 2.5), (9, -2.5), (15, -3), (21, -0.5), (27, 3)]),
         clear_item(33, -1),
     ]
-    return level("Level_2", (-5, -2.5), Physics(gravity=0.0065, launch=0.05, view=5.5,
-                                                  camera_speed=1.5), course)
+    physics = Physics(gravity=0.0065, launch=0.05, view=5.5, camera_speed=1.5)
+    return level("Level_2", (-5, -2.5), physics, course)
 
 
 def level_3():
@@ -44,8 +45,8 @@ def level_3():
         *items([(2.5, 1), (-2.5, 11), (2.5, 16), (-2.5, 26), (2.5, 31)]),
         clear_item(-2, 33),
     ]
-    return level("Level_3", (0, -3), Physics(gravity=0.005, rebound=0.21, launch=0.02, view=6,
-                                               camera_speed=2), course)
+    physics = Physics(gravity=0.005, rebound=0.21, launch=0.02, view=6, camera_speed=2)
+    return level("Level_3", (0, -3), physics, course)
 
 
 def level_4():
@@ -61,7 +62,8 @@ def level_4():
         needle_block("StalagmiteTwo", 33, -2, 0.5, 4),
         clear_item(39, 1.5),
     ]
-    return level("Level_4", (0, 0), Physics(launch=0.05, view=5.5, camera_speed=1.5), course)
+    physics = Physics(gravity=0.0058, rebound=0.2, launch=0.05, view=5.5, camera_speed=1.5)
+    return level("Level_4", (0, 0), physics, course)
 
 
 def level_5():
@@ -80,7 +82,8 @@ def level_5():
         *items([(7.5, 3), (12, 4.5), (25.5, 4), (30, 1)]),
         clear_item(37, -2.5),
     ]
-    return level("Level_5", (-3, -2.8), Physics(launch=0.03, view=5.5, camera_speed=1.5), course,
+    physics = Physics(gravity=0.0062, rebound=0.19, launch=0.03, view=5.5, camera_speed=1.5)
+    return level("Level_5", (-3, -2.8), physics, course,
                  caption_text="A pink bumper sends the ball back and up, once, then it is gone.")
 
 
@@ -100,7 +103,8 @@ def level_6():
         *items([(0, 1), (1.5, 4.5), (0, 8), (11, 4), (12, 15), (21, 6)]),
         clear_item(16, 12),
     ]
-    return level("Level_6", (-3, -3), Physics(launch=0.0, view=6, camera_speed=2), course)
+    physics = Physics(gravity=0.0055, rebound=0.2, launch=0.0, view=6, camera_speed=2)
+    return level("Level_6", (-3, -3), physics, course)
 
 
 def level_7():
@@ -113,8 +117,8 @@ def level_7():
         *items([(1.5, 2.5), (11.5, -2), (16.5, 2.5), (26.5, 2.5), (31.5, -2), (36, 2)]),
         clear_item(37.5, -2.5),
     ]
-    return level("Level_7", (-3, -2), Physics(gravity=0.007, rebound=0.21, launch=0.05, view=5.5,
-                                                camera_speed=1.5), course)
+    physics = Physics(gravity=0.007, rebound=0.21, launch=0.05, view=5.5, camera_speed=1.5)
+    return level("Level_7", (-3, -2), physics, course)
 
 
 def level_8():
@@ -127,8 +131,8 @@ def level_8():
         *items([(2, -0.5), (5, 1), (8, -0.75), (11, 1), (14, -0.5), (3.5, 3.2), (9.5, -3.2)]),
         clear_item(17.5, 0),
     ]
-    return level("Level_8", (-2.5, -2.5), Physics(gravity=0.005, rebound=0.19, launch=0.03,
-                                                    view=5, camera_speed=1.5), course)
+    physics = Physics(gravity=0.005, rebound=0.19, launch=0.03, view=5, camera_speed=1.5)
+    return level("Level_8", (-2.5, -2.5), physics, course)
 
 
 def level_9():
@@ -143,7 +147,8 @@ def level_9():
         *items(ring),
         clear_item(26, -2),
     ]
-    return level("Level_9", (-3, -3), Physics(launch=0.06, view=6, camera_speed=1.5), course,
+    physics = Physics(gravity=0.0058, rebound=0.2, launch=0.06, view=6, camera_speed=1.5)
+    return level("Level_9", (-3, -3), physics, course,
                  caption_text="A magnet marked N pulls the ball in; one marked S pushes it away.")
 
 
@@ -159,8 +164,8 @@ def level_10():
         *items([(4, 0.2), (10, 0.4), (16, 0.2), (22, 0.4), (7, -3), (19, 3.5)]),
         clear_item(27, 1),
     ]
-    return level("Level_10", (-3, -2.5), Physics(gravity=0.0055, launch=0.05, view=5.5,
-                                                   camera_speed=1.5), course)
+    physics = Physics(gravity=0.0055, launch=0.05, view=5.5, camera_speed=1.5)
+    return level("Level_10", (-3, -2.5), physics, course)
 
 
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9,

@@ -21,8 +21,8 @@ def level_21():
         wall("Pedestal", 0, -3, 2),
         clear_item(0, -2.2),
     ]
-    return level("Level_21", (0, top), Physics(gravity=0.007, rebound=0.2, launch=0.02, view=6.5,
-                                                 camera_speed=2.5), course)
+    physics = Physics(gravity=0.007, rebound=0.2, launch=0.02, view=6.5, camera_speed=2.5)
+    return level("Level_21", (0, top), physics, course)
 
 
 def level_22():
@@ -41,8 +41,8 @@ def level_22():
         *items([(2, 3), (18, -2), (34, -3), (42, 0)]),
         clear_item(45, -2.5),
     ]
-    return level("Level_22", (-3, -3), Physics(gravity=0.005, rebound=0.17, launch=0.05, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.005, rebound=0.17, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_22", (-3, -3), physics, course)
 
 
 def level_23():
@@ -59,8 +59,8 @@ def level_23():
         *items(string),
         clear_item(28, 0),
     ]
-    return level("Level_23", (-3, -3), Physics(gravity=0.0055, launch=0.05, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.0055, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_23", (-3, -3), physics, course)
 
 
 def level_24():
@@ -74,7 +74,8 @@ def level_24():
         *items([(4, 3.5), (7, -3.5), (17, 3), (21, -3.5)]),
         clear_item(34, 2),
     ]
-    return level("Level_24", (-3, -3), Physics(launch=0.04, view=6, camera_speed=1.5), course)
+    physics = Physics(gravity=0.0063, rebound=0.2, launch=0.04, view=6, camera_speed=1.5)
+    return level("Level_24", (-3, -3), physics, course)
 
 
 def level_25():
@@ -90,8 +91,8 @@ def level_25():
         *items([(4, 2.5), (10, -2.5), (18, -1.5)]),
         clear_item(27, 2),
     ]
-    return level("Level_25", (-3, -3), Physics(gravity=0.0065, launch=0.05, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.0065, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_25", (-3, -3), physics, course)
 
 
 def level_26():
@@ -104,8 +105,8 @@ def level_26():
         *items([(5, 1.5), (11, 4), (18, -3), (24, -1), (31, 0.5)]),
         clear_item(41, 0),
     ]
-    return level("Level_26", (-3, -3), Physics(gravity=0.0015, rebound=0.15, launch=0.05,
-                                                 view=6.5, camera_speed=1.2), course)
+    physics = Physics(gravity=0.0015, rebound=0.15, launch=0.05, view=6.5, camera_speed=1.2)
+    return level("Level_26", (-3, -3), physics, course)
 
 
 def level_27():
@@ -121,7 +122,8 @@ def level_27():
         *items(crown + [(3, 3)]),
         clear_item(22, -2),
     ]
-    return level("Level_27", (-3, -3), Physics(launch=0.05, view=6.5, camera_speed=1.8), course)
+    physics = Physics(gravity=0.0057, rebound=0.2, launch=0.05, view=6.5, camera_speed=1.8)
+    return level("Level_27", (-3, -3), physics, course)
 
 
 def level_28():
@@ -133,8 +135,8 @@ def level_28():
         needle_block("Reef", 14, -3.5, 4, 1),
         clear_item(29, 0),
     ]
-    return level("Level_28", (-3, -3), Physics(gravity=0.003, rebound=0.15, launch=0.05, view=6,
-                                                 camera_speed=1.2), course)
+    physics = Physics(gravity=0.003, rebound=0.15, launch=0.05, view=6, camera_speed=1.2)
+    return level("Level_28", (-3, -3), physics, course)
 
 
 def level_29():
@@ -146,7 +148,8 @@ def level_29():
         *doorway("Door", 17, -5, 6, -0.5, 2, light=2),
         clear_item(21, 0),
     ]
-    return level("Level_29", (0, -1), Physics(launch=0.045, view=6, camera_speed=1.5), course)
+    physics = Physics(gravity=0.0066, rebound=0.21, launch=0.045, view=6, camera_speed=1.5)
+    return level("Level_29", (0, -1), physics, course)
 
 
 def level_30():
@@ -169,7 +172,8 @@ def level_30():
         *items([(2, 3), (12, -1), (17, -1.5), (23, 4), (36, 3), (45, -2), (53, 4), (63, 3)]),
         clear_item(67, 2),
     ]
-    return level("Level_30", (-3, -3), Physics(launch=0.05, view=6, camera_speed=1.5), course)
+    physics = Physics(gravity=0.006, rebound=0.2, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_30", (-3, -3), physics, course)
 
 
 LEVELS = [level_21, level_22, level_23, level_24, level_25, level_26, level_27, level_28,

@@ -16,7 +16,8 @@ def level_11():
         needle_block("Post", 26.5, -3, 0.6, 4),
         clear_item(30, 1),
     ]
-    return level("Level_11", (-3, -3), Physics(launch=0.05, view=6, camera_speed=1.5), course,
+    physics = Physics(gravity=0.0062, rebound=0.2, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_11", (-3, -3), physics, course,
                  caption_text="Wheels turn while the ball is in play; their needles still kill.")
 
 
@@ -32,7 +33,8 @@ def level_12():
         *items([(7, 2.5), (11, 5), (19, 5), (22, -3)]),
         clear_item(29, 6),
     ]
-    return level("Level_12", (-3, -3), Physics(launch=0.04, view=6.5, camera_speed=1.8), course)
+    physics = Physics(gravity=0.0064, rebound=0.21, launch=0.04, view=6.5, camera_speed=1.8)
+    return level("Level_12", (-3, -3), physics, course)
 
 
 def level_13():
@@ -48,8 +50,8 @@ def level_13():
         *items([(9.5, 0.5), (6, 4.3), (13, -3.5), (20, 4), (27, 4.5)]),
         clear_item(37, -2),
     ]
-    return level("Level_13", (-3, -3), Physics(gravity=0.005, rebound=0.18, launch=0.05, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.005, rebound=0.18, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_13", (-3, -3), physics, course)
 
 
 def level_14():
@@ -70,8 +72,8 @@ def level_14():
         *items(places[1:]),
         clear_item(-4, -16.5),
     ]
-    return level("Level_14", (-4, 26), Physics(gravity=0.005, rebound=0.16, launch=0.03,
-                                                 view=6, camera_speed=1.5), course)
+    physics = Physics(gravity=0.005, rebound=0.16, launch=0.03, view=6, camera_speed=1.5)
+    return level("Level_14", (-4, 26), physics, course)
 
 
 def level_15():
@@ -84,7 +86,8 @@ def level_15():
         *items([(2, 2), (10, 0), (18, 3), (21, -2)]),
         clear_item(23, 1),
     ]
-    return level("Level_15", (-3, -3), Physics(launch=0.05, view=6, camera_speed=1.5), course,
+    physics = Physics(gravity=0.0058, rebound=0.19, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_15", (-3, -3), physics, course,
                  caption_text="Each rebound steps the light: red, green, amber. Red kills.")
 
 
@@ -108,8 +111,8 @@ def level_16():
         *items([(3, 5), (14, -3), (30, -3), (36, 5.5), (46, 0)]),
         clear_item(53, -3),
     ]
-    return level("Level_16", (-3, -4), Physics(gravity=0.0045, rebound=0.16, launch=0.04,
-                                                 view=6.5, camera_speed=1.8), course)
+    physics = Physics(gravity=0.0045, rebound=0.16, launch=0.04, view=6.5, camera_speed=1.8)
+    return level("Level_16", (-3, -4), physics, course)
 
 
 def level_17():
@@ -124,8 +127,8 @@ def level_17():
         *items([(2, 2.5), (12, -2), (18, 4), (24, 3)]),
         clear_item(25, -2.5),
     ]
-    return level("Level_17", (-3, -3), Physics(gravity=0.0065, launch=0.05, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.0065, launch=0.05, view=6, camera_speed=1.5)
+    return level("Level_17", (-3, -3), physics, course)
 
 
 def level_18():
@@ -139,7 +142,8 @@ def level_18():
                 (4, 0), (-4, 2)]),
         clear_item(14, -2),
     ]
-    return level("Level_18", (-3, -3), Physics(launch=0.03, view=6.5, camera_speed=1.8), course)
+    physics = Physics(gravity=0.0062, rebound=0.21, launch=0.03, view=6.5, camera_speed=1.8)
+    return level("Level_18", (-3, -3), physics, course)
 
 
 def level_19():
@@ -160,8 +164,8 @@ def level_19():
                 (46.8, 0.5)]),
         clear_item(58, 3),
     ]
-    return level("Level_19", (-3, -4), Physics(gravity=0.0045, rebound=0.16, launch=0.05,
-                                                 view=6.5, camera_speed=1.8), course)
+    physics = Physics(gravity=0.0045, rebound=0.16, launch=0.05, view=6.5, camera_speed=1.8)
+    return level("Level_19", (-3, -4), physics, course)
 
 
 def level_20():
@@ -178,8 +182,8 @@ def level_20():
         *items([(6, 5.5), (14, 4), (18, -4), (29, -2), (35, 5), (43, -3)]),
         clear_item(48, 1),
     ]
-    return level("Level_20", (-3, -3), Physics(gravity=0.005, rebound=0.16, launch=0.04, view=6,
-                                                 camera_speed=1.5), course)
+    physics = Physics(gravity=0.005, rebound=0.16, launch=0.04, view=6, camera_speed=1.5)
+    return level("Level_20", (-3, -3), physics, course)
 
 
 LEVELS = [level_11, level_12, level_13, level_14, level_15, level_16, level_17, level_18,

@@ -215,24 +215,25 @@ def items(places, prefix="ItemAddThreeSeconds"):
 
 
 def frame(x0, y0, x1, y1, floor="needles", ceiling="needles", left="needles", right="needles"):
-    """The level's bounds: each side needles (pointing in), a wall, or nothing."""
+    """The level's bounds: each side needles (pointing in) or a wall, so a ball that leaves
+    the level meets needles or comes back; it never falls forever."""
     pieces = []
     width, height = x1 - x0, y1 - y0
     sides = {
         "floor": (floor, lambda: needle_strip("NeedleFloor", x0, y0, width),
                   lambda: wall("WallFloor", x0 + width / 2, y0, width)),
-        "ceiling": (ceiling, lambda: needle_strip("NeedleCeiling", x0, y1, width, pointing_up=False),
+        "ceiling": (ceiling,
+                    lambda: needle_strip("NeedleCeiling", x0, y1, width, pointing_up=False),
                     lambda: wall("WallCeiling", x0 + width / 2, y1, width)),
         "left": (left, lambda: needle_column("NeedleLeft", x0, y0, height),
                  lambda: wall("WallLeft", x0, y0 + height / 2, height, angle=90)),
         "right": (right, lambda: needle_column("NeedleRight", x1, y0, height, pointing_right=False),
                   lambda: wall("WallRight", x1, y0 + height / 2, height, angle=90)),
     }
-    for kind, needles, solid in sides.values():
-        if kind == "needles":
-            pieces.append(needles())
-        elif kind == "wall":
-            pieces.append(solid())
+    for side, (kind, needles, solid) in sides.items():
+        if kind not in ("needles", "wall"):
+            raise ValueError(f"the {side} of a level is needles or a wall, not {kind}")
+        pieces.append(needles() if kind == "needles" else solid())
     return pieces
 
 

@@ -21,6 +21,6 @@ def prototype():
         *items([(6, 1.5), (12, 2), (15, 1), (22, 3.5), (32, 2)]),
         clear_item(41, 0),
     ]
-    return level("Prototype1", (-3, -1.5), Physics(launch=0.03, view=6, camera_speed=1.5),
-                 course, caption_text="Practice: one of each piece, from the plate to the clear "
-                                      "item.")
+    physics = Physics(launch=0.03, view=6, camera_speed=1.5)
+    return level("Prototype1", (-3, -1.5), physics, course,
+                 caption_text="Practice: one of each piece, from the plate to the clear " "item.")

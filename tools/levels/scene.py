@@ -48,8 +48,8 @@ def effects():
     objects = []
     for i in (1, 2, 3):
         name = f"ParticleAddThreeSeconds{i}"
-        objects.append({"prefab": "ItemEffect", "name": name,
-                        "components": [{"type": "ItemParticleDurations", "thisParticle": f"@{name}"}]})
+        objects.append({"prefab": "ItemEffect", "name": name, "components": [
+            {"type": "ItemParticleDurations", "thisParticle": f"@{name}"}]})
     objects.append({"prefab": "ItemEffect", "name": "ParticleItemClearStage", "components": [
         {"type": "ParticleEffect", "duration": 1.0, "count": 40, "color": GOAL},
         {"type": "ItemParticleDurations", "thisParticle": "@ParticleItemClearStage"}]})

@@ -47,9 +47,8 @@ def fragments():
                                *doorway("DoorTwo", 21, -4.5, 4.5, 0, 3, light=2,
                                         inside="MapFragmentLights"),
                                item(0, 6, -2), item(1, 15.5, 2)]),
-        ("MapFragmentMines", [needle_ball("Mine0", 7, 1.5, 0.6), needle_ball("Mine1", 11, -1.5, 0.6),
-                              needle_ball("Mine2", 15, 2, 0.6), needle_ball("Mine3", 19, -1, 0.6),
-                              needle_ball("Mine4", 23, 1.5, 0.6),
+        ("MapFragmentMines", [needle_ball(f"Mine{i}", x, y, 0.6) for i, (x, y) in enumerate(
+                                  ((7, 1.5), (11, -1.5), (15, 2), (19, -1), (23, 1.5)))] + [
                               item(0, 9, 0), item(1, 17, 0.5)]),
         ("MapFragmentWheel", [wheel("Wheel", 15, 0, [(a, 2.4, "needle") for a in (0, 120, 240)],
                                     speed=1.2),
