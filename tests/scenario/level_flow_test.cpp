@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/dump_reading.h"
+#include "tests/support/level_moments.h"
 #include "tests/support/run_deflect.h"
 #include "tests/support/scripted_run.h"
 
@@ -18,16 +19,6 @@ namespace {
 using nlohmann::json;
 
 const std::filesystem::path kScenes = std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes";
-
-// The placeholder levels' solution clears at about 2.1 s, and the clear panel's buttons work
-// by 6.5 s in the levels used here; with no drag the ball dies at 2.5 s and the death panel shows
-// half a second later.
-constexpr double kClearButtonsReady = 6.5;
-constexpr double kDeathPanelShown = 3.1;
-
-std::string Solution(const std::string& level) {
-    return ReadText(kScenes / "solutions" / (level + ".script"));
-}
 
 json Fields(const json& dump) {
     return DumpedFields(dump, "UiManagerScriptReference", "UIManager");
@@ -48,7 +39,7 @@ TEST_P(RetryPacing, ARetryFromTheClearPanelThatMeetsTheTermResetsTheCounter) {
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     flow.Set("InterstitialAdCount", "float", "8.75");
     flow.Set("TermOfInterstitialAd", "float", "10");
-    const double click = kClearButtonsReady;
+    const double click = ClearButtonsReady("Level_7");
     flow.Run("Level_7",
              Solution("Level_7") + flow.Dump(click - 0.1, "cleared.json") +
                  At(click, "click BtRetryOfPanelClear") + flow.Dump(click + 0.1, "pressed.json"),
@@ -93,9 +84,9 @@ TEST(LevelFlow, LevelSelectFromTheClearPanelNeverShowsAnInterstitial) {
     flow.Set("Difficulty", "int", "1");
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     flow.Set("InterstitialAdCount", "float", "9.75");
-    flow.Run("Level_7",
-             Solution("Level_7") + At(kClearButtonsReady, "click BtLevelSelectOfPanelClear"),
-             kClearButtonsReady + 1.5);
+    const double click = ClearButtonsReady("Level_7");
+    flow.Run("Level_7", Solution("Level_7") + At(click, "click BtLevelSelectOfPanelClear"),
+             click + 1.5);
     EXPECT_EQ(flow.end["scene"], "StageSelectScene");
     EXPECT_EQ(flow.Services(flow.end, "ShowInterstitial"), 0);
     EXPECT_EQ(flow.Setting("InterstitialAdCount"), json({{"float", 10.75}})) << "due, untouched";
@@ -114,10 +105,10 @@ TEST_P(NextLevel, LoadsTheFollowingLevelAndMovesTheStageSelectOnAfterATenth) {
     ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
     flow.Set("StageSelectInitialPosX", "int", "0");
-    flow.Run(
-        GetParam().level,
-        Solution(GetParam().level) + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear"),
-        kClearButtonsReady + 1.5);
+    const double click = ClearButtonsReady(GetParam().level);
+    flow.Run(GetParam().level,
+             Solution(GetParam().level) + At(click, "click BtGoToNextLevelOfPanelClear"),
+             click + 1.5);
     EXPECT_EQ(flow.end["scene"], GetParam().next);
     EXPECT_EQ(flow.Setting("StageSelectInitialPosX"), json({{"int", GetParam().stageSelectThird}}));
     EXPECT_EQ(flow.end["telemetry"].back(),
@@ -131,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, NextLevel,
 TEST(LevelFlow, LevelSelectFromTheDeathPanelRemembersTheThirdOfTheLevel) {
     ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
-    flow.Run("Level_15", At(kDeathPanelShown, "click BtLevelSelectOfPanelDeath"),
-             kDeathPanelShown + 1);
+    const double shown = DeathPanelShown("Level_15");
+    flow.Run("Level_15", At(shown, "click BtLevelSelectOfPanelDeath"), shown + 1);
     EXPECT_EQ(flow.end["scene"], "StageSelectScene");
     EXPECT_EQ(flow.Setting("StageSelectInitialPosX"), json({{"int", 1}}));
 }
@@ -140,12 +131,13 @@ TEST(LevelFlow, LevelSelectFromTheDeathPanelRemembersTheThirdOfTheLevel) {
 TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
     ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
-    const double reward = kDeathPanelShown + 0.4;
-    // Level_8 loads just after the reward; its own death panel follows 3 s later.
-    const double again = reward + 3.2;
+    const double shown = DeathPanelShown("Level_7");
+    const double reward = shown + 0.4;
+    // Level_8 loads just after the reward; its own death panel follows as it would from a start.
+    const double again = reward + DeathPanelShown("Level_8") + 0.1;
     flow.Run("Level_7",
-             At(kDeathPanelShown, "click BtWantSkipOnDeathPanel") +
-                 At(kDeathPanelShown + 0.2, "click BtYesToSkipOnPanelWantSkip") +
+             At(shown, "click BtWantSkipOnDeathPanel") +
+                 At(shown + 0.2, "click BtYesToSkipOnPanelWantSkip") +
                  At(reward, "ad reward") + At(again, "click BtWantSkipOnDeathPanel") +
                  flow.Dump(again + 0.1, "cooling.json") + At(again + 0.2, "clock +3h") +
                  flow.Dump(again + 0.3, "over.json"),
@@ -174,16 +166,20 @@ TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
 TEST(LevelFlow, ARewardedAdThatFailsToLoadHoldsTheSkipForThirtySecondsAndSaysSo) {
     ScriptedRun flow;
     flow.Set("Difficulty", "int", "1");
-    const double yes = kDeathPanelShown + 0.2;
+    // The clicks come a tenth of a second into a whole second, so the failure's second is sure.
+    const double shown = std::ceil(DeathPanelShown("Level_7")) + 0.1;
+    const double yes = shown + 0.2;
     flow.Run("Level_7",
-             At(kDeathPanelShown, "click BtWantSkipOnDeathPanel") + At(yes - 0.1, "ad fail-load") +
+             At(shown, "click BtWantSkipOnDeathPanel") + At(yes - 0.1, "ad fail-load") +
                  At(yes, "click BtYesToSkipOnPanelWantSkip") + At(yes + 0.2, "ad close") +
                  flow.Dump(yes + 0.3, "failed.json"),
              yes + 0.5, {"--clock", "2026-12-22T10:00:00"});
 
-    // The load failed at about 3.3 s into the run: 10:00:03 plus 30 seconds.
+    // The load failed in the second the clicks fall in: 10:00:00 plus that, plus 30 seconds.
     const std::string cooldown = flow.Setting("NextAvilabelTimeToShowRewardAD")["string"];
-    EXPECT_EQ(cooldown, "12/22/2026 10:00:33 AM");
+    const int second = static_cast<int>(std::floor(yes)) + 30;
+    EXPECT_EQ(cooldown, "12/22/2026 10:00:" + std::string(second < 10 ? "0" : "") +
+                            std::to_string(second) + " AM");
     const json failed = flow.Read("failed.json");
     EXPECT_FLOAT_EQ(DumpedFields(failed, "TextFailedToLoadAD", "Text")["color"][3].get<float>(),
                     1.0f)
@@ -296,11 +292,12 @@ TEST_P(Review, NextLevelAfterAnAClearLaunchesItUnlessAnInterstitialIsDue) {
     // Played before, so the start-up leaves the counter as stored.
     flow.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     flow.Set("InterstitialAdCount", "float", GetParam().counterBeforeTheClear);
-    const double answer = kClearButtonsReady + 3;
+    const double click = ClearButtonsReady("Level_3");
+    const double answer = click + 3;
     flow.Run("Level_3",
-             Solution("Level_3") + At(kClearButtonsReady, "click BtGoToNextLevelOfPanelClear") +
+             Solution("Level_3") + At(click, "click BtGoToNextLevelOfPanelClear") +
                  (GetParam().reviewsLaunched ? At(answer, "click BtReviewNotNow") : ""),
-             kClearButtonsReady + 9);
+             click + 9);
     const std::string record = flow.Setting("SaveData")["string"];
     EXPECT_NE(record.find("_3:A"), std::string::npos) << "graded A: " << record;
     EXPECT_GE(flow.Services(flow.end, "RequestReviewFlow"), 1) << "asked for at the set-up";

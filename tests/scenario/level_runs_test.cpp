@@ -121,19 +121,21 @@ TEST(LevelRuns, ANeedleDestroysTheBallAndTheDeathPanelFollows) {
         << "the start-up's seed; a basic level's death adds nothing";
 }
 
-// Level_4 without its time item: one second of play, over before the ball reaches the needles.
-json Level4WithoutTheTimeItem() {
+// Level_4 without its time items: one second of play, over before the ball reaches the needles.
+json Level4WithoutTheTimeItems() {
     json scene = json::parse(ReadText(kScenes / "Level_4.json"));
     auto& objects = scene["objects"];
     objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const json& o) { return o["name"] == "ItemAddThreeSeconds"; }),
+                                 [](const json& o) {
+                                     return o.value("prefab", "") == "ItemAddThreeSeconds";
+                                 }),
                   objects.end());
     return scene;
 }
 
 TEST(LevelRuns, TheTimeRunningOutDestroysTheBallOnceAndUnlocksTheAchievementOnce) {
     LevelRun run;
-    run.dir.Write("Level_4.json", Level4WithoutTheTimeItem().dump());
+    run.dir.Write("Level_4.json", Level4WithoutTheTimeItems().dump());
     const RunResult result = run.Run(
         {"--scene-file", (run.dir / "Level_4.json").string(), "--platform", "android"}, "", 6);
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -197,25 +199,16 @@ TEST(LevelRuns, ATrafficLightTurningRedOverTheDestroyedBallDestroysItAgain) {
     EXPECT_TRUE(PanelShown(dump, "PanelDeath"));
 }
 
-// Sixteen drags that keep the ball ahead of the chasing wall through four fragments with the
-// random draws of seed 1, then let it fall onto the needles.
-constexpr const char* kSurvivalRun =
-    "at 1.91663 drag 640 360 620 300\n"
-    "at 2.96663 drag 640 360 640 300\n"
-    "at 3.81663 drag 640 360 640 300\n"
-    "at 4.83333 drag 640 360 640 300\n"
-    "at 5.81663 drag 640 360 640 300\n"
-    "at 6.76663 drag 640 360 640 300\n"
-    "at 7.68333 drag 640 360 640 300\n"
-    "at 8.20003 drag 640 360 660 300\n"
-    "at 9.31673 drag 640 360 640 300\n"
-    "at 9.86673 drag 640 360 660 300\n"
-    "at 10.71673 drag 640 360 640 300\n"
-    "at 11.80003 drag 640 360 640 300\n"
-    "at 12.61673 drag 640 360 640 300\n"
-    "at 13.63343 drag 640 360 640 300\n"
-    "at 14.61673 drag 640 360 640 300\n"
-    "at 15.13343 drag 640 360 660 300\n";
+// The shipped survival solution's first twenty seconds of drags, with the random draws of its
+// seed: the ball keeps ahead of the chasing wall through several fragments, then is left alone
+// to fall onto the needles.
+std::string SurvivalRunScript() {
+    std::istringstream solution(ReadText(kScenes / "solutions" / "SurvivalMode_0.script"));
+    std::string script, line;
+    while (std::getline(solution, line))
+        if (line.rfind("at ", 0) == 0 && std::stod(line.substr(3)) < 20) script += line + "\n";
+    return script;
+}
 
 struct SurvivalRun {
     std::vector<json> placed;
@@ -226,7 +219,8 @@ struct SurvivalRun {
 
 SurvivalRun RunSurvival(LevelRun& run) {
     const RunResult result = run.Run(
-        {"--scene", "SurvivalMode_0", "--platform", "android", "--seed", "1"}, kSurvivalRun, 25);
+        {"--scene", "SurvivalMode_0", "--platform", "android", "--seed", "1"}, SurvivalRunScript(),
+        30);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     SurvivalRun outcome{
         TraceEvents(run.Trace(), "fragment-placed"), {}, run.dir.ReadJson("end.json"), 0};
@@ -282,23 +276,6 @@ TEST(SurvivalRuns, LayFragmentsAtTheSlotsAndStoreOnlyABeatenBest) {
     EXPECT_EQ(Reports(beaten.dump).size(), 1u);
     EXPECT_TRUE(run.Bodies().empty()) << "survival deaths post no telemetry";
 }
-
-class Solutions : public ::testing::TestWithParam<int> {};
-
-TEST_P(Solutions, ClearTheirLevel) {
-    const std::string level = "Level_" + std::to_string(GetParam());
-    const std::string solution = ReadText(kScenes / "solutions" / (level + ".script"));
-    LevelRun run(SolutionDifficulty(solution));
-    ASSERT_EQ(run.Run({"--scene", level}, solution, 30).exitCode, 0);
-    EXPECT_EQ(TraceEvents(run.Trace(), "clear").size(), 1u) << level;
-    EXPECT_TRUE(TraceEvents(run.Trace(), "death").empty()) << level;
-    std::string outOfView;
-    for (const json& event : TraceEvents(run.Trace(), "ball-out-of-view"))
-        outOfView += " " + event["frame"].dump();
-    EXPECT_EQ(outOfView, "") << level << ": the ball left the view on these frames";
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryLevel, Solutions, ::testing::Range(1, 31));
 
 }  // namespace
 }  // namespace deflect::testing

@@ -374,8 +374,10 @@ TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLat
 // The same run in a window and headless, each in a fresh data folder at difficulty 1.
 class WindowAndHeadless {
 public:
-    // Empty when both ran; "skip" without Xvfb; else why not.
-    std::string Run(const std::string& script, double seconds) {
+    // Empty when both ran; "skip" without Xvfb; else why not. what: the scene and its input,
+    // by default Level_1 with the script.
+    std::string Run(const std::string& script, double seconds,
+                    std::vector<std::string> what = {}) {
         const std::optional<std::filesystem::path> xvfb = OnPath("Xvfb");
         if (!xvfb) return "skip";
         dir_.Write("s.txt", script);
@@ -386,11 +388,12 @@ public:
         for (const std::string run : {"window", "headless"}) {
             const std::string data = (dir_ / run).string();
             RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data});
-            std::vector<std::string> args = {DEFLECT_BINARY, "--scene", "Level_1", "--platform",
-                                             "desktop", "--seed", "1", "--clock",
-                                             "2026-01-01T10:00:00", "--data", data};
-            args.insert(args.end(), {"--script", (dir_ / "s.txt").string(), "--seconds",
-                                     std::to_string(seconds), "--dump", Dumped(run).string()});
+            std::vector<std::string> args = {DEFLECT_BINARY, "--platform", "desktop", "--seed",
+                                             "1", "--clock", "2026-01-01T10:00:00", "--data", data};
+            if (what.empty()) what = {"--scene", "Level_1", "--script", (dir_ / "s.txt").string()};
+            args.insert(args.end(), what.begin(), what.end());
+            args.insert(args.end(),
+                        {"--seconds", std::to_string(seconds), "--dump", Dumped(run).string()});
             if (run == "headless") args.push_back("--headless");
             Child game(args, env, dir_ / (run + ".log"));
             if (game.Wait(60s) != 0) return run + " run failed: " + ReadText(dir_ / (run + ".log"));
@@ -418,12 +421,23 @@ TEST(Window, TheFirstLevelsSolutionClearsInTheWindowAsItDoesHeadless) {
     WindowAndHeadless runs;
     const std::filesystem::path solution =
         std::filesystem::path(DEFLECT_SOURCE_DIR) / "scenes" / "solutions" / "Level_1.script";
-    const std::string problem = runs.Run(ReadText(solution), 6);
+    const std::string problem = runs.Run(ReadText(solution), 7.5);
     if (problem == "skip") GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
     ASSERT_EQ(problem, "");
     const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));
     EXPECT_EQ(window, headless);
     EXPECT_TRUE(PanelShown(runs.Dump("window"), "PanelClear")) << window;
+}
+
+// Wheels, lights and doorways, watched: the solver's drags land on the same frames in the window.
+TEST(Window, AWatchedSolutionPlaysInTheWindowAsItDoesHeadless) {
+    WindowAndHeadless runs;
+    const std::string problem = runs.Run("", 10, {"--watch", "Level_24"});
+    if (problem == "skip") GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(problem, "");
+    const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));
+    EXPECT_EQ(window, headless);
+    EXPECT_NE(window["SaveData"].dump().find("_24:A"), std::string::npos) << window;
 }
 
 TEST(Window, ADeathWithoutPlatesComesOnTheSameFrameInTheWindowAsHeadless) {

@@ -24,11 +24,12 @@ SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::p
         throw ScriptError(script.string() + ":1: a solution opens with \"# difficulty: N\"");
     Script parsed = ParseScript(text, script.string());
     SolutionReplay replay{.level = level, .difficulty = *difficulty};
+    const uint64_t seed = SolutionSeed(text).value_or(1);
     for (const ScriptLine& line : parsed.lines)
         if (line.action == ScriptAction::Drag) ++replay.drags;
     const long frames = HeadlessRunner::FrameCount(std::nullopt, &parsed);
 
-    LevelRun run(level, *difficulty);
+    LevelRun run(level, *difficulty, seed);
     run.Follow(std::move(parsed));
     std::optional<double> launchedAt;
     std::optional<ViewCheck> view;

@@ -29,8 +29,8 @@ def level_22():
     """A maze of lights and walls: five doorways in a row, and walls between them whose
     rebounds step the lights as well as the plates do."""
     doors = [(6, -1, 1.5, 1), (14, 1.5, 4, 0), (22, -3, -0.5, 2), (30, -0.5, 2, 1),
-             (38, 2, 4.5, 2)]
-    course = frame(-6, -5, 48, 6, left="wall", right="wall")
+             (38, 2, 4.5, 2), (46, -2.5, 0, 0)]
+    course = frame(-6, -5, 56, 6, left="wall", right="wall")
     for i, (x, low, high, light) in enumerate(doors):
         course += doorway(f"Door{i}", x, -5, 6, low, high, light=light)
     course += [
@@ -38,8 +38,9 @@ def level_22():
         wall("Ceilinger", 18, 3.5, 2.5, angle=-45),
         wall("Kicker", 26, -3, 2.5, angle=-30),
         wall("Roof", 34, 4, 2.5, angle=30),
-        *items([(2, 3), (18, -2), (34, -3), (42, 0)]),
-        clear_item(45, -2.5),
+        wall("Step", 42, -1, 2.5, angle=-30),
+        *items([(18, -2), (34, -3), (42, 3)]),
+        clear_item(53, -2.5),
     ]
     physics = Physics(gravity=0.005, rebound=0.17, launch=0.05, view=6, camera_speed=1.5)
     return level("Level_22", (-3, -3), physics, course)
@@ -99,11 +100,11 @@ def level_26():
     """An astronaut's low gravity: the ball floats, every rebound carries it far, and the room
     is a field of mines to drift through."""
     mines = [(2, 2), (5, -2), (8, 3), (11, 0), (14, -3), (14, 4), (18, 1), (21, -2), (24, 3),
-             (28, -1), (31, 3.5), (34, -3), (37, 1)]
-    course = frame(-6, -6, 44, 8, left="wall", right="wall") + [
+             (28, -1), (31, 3.5), (34, -3), (37, 1), (41, 4), (44, -2), (47, 2)]
+    course = frame(-6, -6, 56, 8, left="wall", right="wall") + [
         *[needle_ball(f"Mine{i}", x, y, 0.7) for i, (x, y) in enumerate(mines)],
         *items([(5, 1.5), (11, 4), (18, -3), (24, -1), (31, 0.5)]),
-        clear_item(41, 0),
+        clear_item(52, 0),
     ]
     physics = Physics(gravity=0.0015, rebound=0.15, launch=0.05, view=6.5, camera_speed=1.2)
     return level("Level_26", (-3, -3), physics, course)

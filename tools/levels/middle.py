@@ -94,8 +94,9 @@ def level_15():
 def level_16():
     """Walls of lights: two walls, each with three doorways one above the other, their lights
     out of step, so some doorway is always open, and the rebounds choose which."""
-    course = frame(-6, -6, 56, 8, left="wall", right="wall")
-    for name, x, shift in (("First", 9, 0), ("Second", 25, 1), ("Third", 41, 2)):
+    course = frame(-6, -6, 72, 8, left="wall", right="wall")
+    walls = (("First", 9, 0), ("Second", 25, 1), ("Third", 41, 2), ("Fourth", 57, 0))
+    for name, x, shift in walls:
         course += [
             needle_wall(f"{name}0", x, -6, -3),
             needle_wall(f"{name}1", x, -1.3, 1.3),
@@ -108,8 +109,9 @@ def level_16():
     course += [
         needle_block("Spine", 17, 1, 8, 0.6),
         needle_block("SpineTwo", 33, 3, 8, 0.6),
+        needle_block("SpineThree", 49, -1, 8, 0.6),
         *items([(3, 5), (14, -3), (30, -3), (36, 5.5), (46, 0)]),
-        clear_item(53, -3),
+        clear_item(69, -3),
     ]
     physics = Physics(gravity=0.0045, rebound=0.16, launch=0.04, view=6.5, camera_speed=1.8)
     return level("Level_16", (-3, -4), physics, course)

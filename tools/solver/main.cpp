@@ -15,16 +15,25 @@
 
 namespace {
 
-std::string Summary(const std::string& level, const deflect::SolverReport& report) {
+// What the best run came to: a level's grade and time left, or a survival run's score.
+std::string Outcome(const std::string& level, const deflect::SolverOptions& options,
+                    const deflect::Solution& best) {
+    if (options.surviveSeconds)
+        return fmt::format("score {:.2f} after {:.0f} s, {} drags", best.timeLeft,
+                           *options.surviveSeconds, best.drags.size());
+    return fmt::format("grade {}, {:.2f} s left, {} drags",
+                       deflect::GradeOfScene(best.timeLeft, level, deflect::GradeCriteriaTable()),
+                       best.timeLeft, best.drags.size());
+}
+
+std::string Summary(const std::string& level, const deflect::SolverOptions& options,
+                    const deflect::SolverReport& report) {
     if (!report.best)
         return fmt::format("{}: no clear found in {:.1f} s of CPU ({} drags tried)", level,
                            report.cpuSeconds, report.branches);
-    const deflect::Solution& best = *report.best;
     return fmt::format(
-        "{}: grade {}, {:.2f} s left, {} drags; first clear after {:.1f} s of CPU, {:.1f} s in all "
-        "({} drags tried)",
-        level, deflect::GradeOfScene(best.timeLeft, level, deflect::GradeCriteriaTable()),
-        best.timeLeft, best.drags.size(), report.firstClearSeconds, report.cpuSeconds,
+        "{}: {}; first clear after {:.1f} s of CPU, {:.1f} s in all ({} drags tried)", level,
+        Outcome(level, options, *report.best), report.firstClearSeconds, report.cpuSeconds,
         report.branches);
 }
 
@@ -56,12 +65,11 @@ int main(int argc, char** argv) {
 
     try {
         const deflect::SolverReport report = deflect::SolveLevel(level, options);
-        std::cerr << Summary(level, report) << '\n';
+        std::cerr << Summary(level, options, report) << '\n';
         if (!report.best) return 1;
         const std::string script = deflect::SolutionScript(
-            *report.best, options.difficulty,
-            fmt::format("found by deflect-solve: {:.2f} s left, {} drags",
-                        report.best->timeLeft, report.best->drags.size()));
+            *report.best, options.difficulty, options.seed,
+            "found by deflect-solve: " + Outcome(level, options, *report.best));
         if (out.empty()) {
             std::cout << script;
         } else if (!(std::ofstream(out) << script)) {

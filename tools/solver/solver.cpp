@@ -11,6 +11,7 @@
 #include "app/solution_file.h"
 #include "game/ball/player.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
 #include "platform/shared/script.h"
 #include "platform/time.h"
 #include "platform/world_snapshot.h"
@@ -231,7 +232,9 @@ void Search::Branch(const Node& parent, long pressFrame, const Moment& at, Vec2 
         run_.Step();
         const RunState state = reader_->Read();
         if (state.cleared || (state.alive && Survived())) {
-            Found(child.drags, state, frame);
+            // A replay runs one second past its last line; a clear after that is not seen.
+            if (frame <= pressFrame + HeadlessRunner::kFramesPerSecond)
+                Found(child.drags, state, frame);
             return;
         }
         if (!state.alive || !state.inPlay || view_->OutOfView()) break;
@@ -300,9 +303,9 @@ SolverReport SolveLevel(const std::string& sceneName, const SolverOptions& optio
     return Search(sceneName, options).Run();
 }
 
-std::string SolutionScript(const Solution& solution, int32_t difficulty,
+std::string SolutionScript(const Solution& solution, int32_t difficulty, uint64_t seed,
                            const std::string& comment) {
-    std::string text = SolutionHeader(difficulty);
+    std::string text = SolutionHeader(difficulty, seed);
     if (!comment.empty()) text += "# " + comment + "\n";
     for (const Drag& drag : solution.drags) text += DragLine(drag) + "\n";
     return text;

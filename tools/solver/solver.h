@@ -53,8 +53,8 @@ struct SolverReport {
 
 SolverReport SolveLevel(const std::string& sceneName, const SolverOptions& options);
 
-// The script that replays a solution, its first line naming the difficulty.
-std::string SolutionScript(const Solution& solution, int32_t difficulty,
+// The script that replays a solution, its first lines naming the difficulty and the seed.
+std::string SolutionScript(const Solution& solution, int32_t difficulty, uint64_t seed,
                            const std::string& comment);
 
 }  // namespace deflect
