@@ -34,16 +34,16 @@ shot() {
 solution() { grep -v '^#' "$root/scenes/solutions/$1.script"; }
 
 # The first plate of the solution is down; a second drag is under way when the run ends.
-shot level-play 2.05 "$(solution Level_1 | head -n 1)
-at 1.90 press 660 380
-at 1.95 move 600 280" Difficulty=int:1 -- --scene Level_1
+shot level-play 2.2 "$(solution Level_1 | head -n 1)
+at 2.05 press 660 380
+at 2.10 move 600 280" Difficulty=int:1 -- --scene Level_1
 
 shot pause 1.8 "at 1.50 click BtPause" Difficulty=int:1 -- --scene Level_1
 
 shot resume-countdown 2.5 "at 1.50 click BtPause
 at 1.80 click BtResumeOfPanelPause" Difficulty=int:1 -- --scene Level_1
 
-shot clear-tally 8 "$(solution Level_1)" Difficulty=int:1 -- --scene Level_1
+shot clear-tally 10.5 "$(solution Level_1)" Difficulty=int:1 -- --scene Level_1
 
 # No plate at all: the ball falls onto the needles.
 shot death 4.2 "" Difficulty=int:1 -- --scene Level_1
@@ -51,8 +51,8 @@ shot death 4.2 "" Difficulty=int:1 -- --scene Level_1
 shot reward-skip 4.5 "at 3.60 click BtWantSkipOnDeathPanel" Difficulty=int:1 -- --scene Level_1
 
 # The clear adds 1 to the interstitial counter and the retry 0.25, which meets the term of 10.
-shot ad 7.1 "$(solution Level_7)
-at 6.50 click BtRetryOfPanelClear" Difficulty=int:1 InterstitialAdCount=float:8.75 \
+shot ad 12 "$(solution Level_7)
+at 11.40 click BtRetryOfPanelClear" Difficulty=int:1 InterstitialAdCount=float:8.75 \
   TermOfInterstitialAd=float:10 -- --scene Level_7 --platform android
 
 # Plates tilted against the ball's way bounce it back towards the wall that chases it.
@@ -82,10 +82,11 @@ shot how-to-play 1 "" Difficulty=int:1 -- --scene-file "$work/HowToPlay.json"
 python3 - "$root/tools" "$work/Items.json" <<'PY'
 import json, sys
 sys.path.insert(0, sys.argv[1])
-import generate_level_scenes as g
+from levels import pieces as g
+from levels.scene import Physics, level
 
 course = [
-    g.wall("Wall", -7.6, -0.5, 0.5, 7),
+    g.wall("Wall", -7.6, -0.5, 7, angle=90, thickness=0.5),
     g.needle_strip("Needles", -6.8, -4.5, 3),
     g.needle_block("NeedleBlock", -4.6, -0.5, 0.8, 3),
     g.time_item("ItemAddThreeSeconds", -2.2, 2.2),
@@ -95,7 +96,7 @@ course = [
     g.magnet("MagnetS", 4.6, -2.0, False, radius=1.3),
     g.bumper("Bumper", 7.4, -0.5),
 ]
-scene = g.level("Items", (-2.2, -2.2), 0, course)
+scene = level("Items", (-2.2, -2.2), Physics(launch=0), course)
 camera = scene["objects"][0]
 camera["position"] = [0, 0, -10]
 camera["components"] = [c for c in camera["components"] if c["type"] != "CameraMoving"]
@@ -121,6 +122,21 @@ for vision in deuteranopia protanopia; do
   "$colour_vision" "$out/items.png" "$out/items-$vision.png" "$vision"
   echo "wrote docs/screenshots/items-$vision.png"
 done
+
+# --- six levels ------------------------------------------------------------------------------
+
+# Six levels in play, each watched through its shipped solution to a moment that shows its pieces.
+level_shot() {
+  local name="$1" level="$2" seconds="$3"
+  "$game" --headless --watch "$level" --seconds "$seconds" --screenshot "$out/$name.png"
+  echo "wrote docs/screenshots/$name.png"
+}
+level_shot level-04-timing Level_4 3
+level_shot level-09-magnet Level_9 3
+level_shot level-13-wheels Level_13 4.5
+level_shot level-16-lights Level_16 6
+level_shot level-20-breakthrough Level_20 4.5
+level_shot level-30-finale Level_30 6
 
 # --- the front end ----------------------------------------------------------------------------
 
