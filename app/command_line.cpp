@@ -57,7 +57,7 @@ void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
     auto* sceneFile = app.add_option("--scene-file", texts.sceneFile, "Scene file to start in");
     scene->excludes(sceneFile);
     auto* watch = app.add_option("--watch", texts.watch,
-                                 "Play a level's solution from scenes/solutions/ at its difficulty");
+                                 "Play a level's solution (scenes/solutions/) at its difficulty");
     watch->excludes(scene)->excludes(sceneFile);
     app.add_option("--platform", run.platform, "Platform identity")
         ->check(CLI::IsMember({"desktop", "android"}));

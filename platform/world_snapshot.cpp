@@ -14,14 +14,24 @@ namespace {
 class ValueReader final : public FieldVisitor {
 public:
     explicit ValueReader(WorldSnapshot::Values& values) : values_(values) {}
-    void Field(std::string_view, float& value, FieldRole) override { values_.floats.push_back(value); }
-    void Field(std::string_view, int32_t& value, FieldRole) override { values_.ints.push_back(value); }
-    void Field(std::string_view, bool& value, FieldRole) override { values_.bools.push_back(value); }
+    void Field(std::string_view, float& value, FieldRole) override {
+        values_.floats.push_back(value);
+    }
+    void Field(std::string_view, int32_t& value, FieldRole) override {
+        values_.ints.push_back(value);
+    }
+    void Field(std::string_view, bool& value, FieldRole) override {
+        values_.bools.push_back(value);
+    }
     void Field(std::string_view, std::string& value, FieldRole) override {
         values_.texts.push_back(value);
     }
-    void Field(std::string_view, Vec3& value, FieldRole) override { values_.vectors.push_back(value); }
-    void Field(std::string_view, Color& value, FieldRole) override { values_.colors.push_back(value); }
+    void Field(std::string_view, Vec3& value, FieldRole) override {
+        values_.vectors.push_back(value);
+    }
+    void Field(std::string_view, Color& value, FieldRole) override {
+        values_.colors.push_back(value);
+    }
     void Field(std::string_view, std::vector<Vec2>& value, FieldRole) override {
         values_.outlines.push_back(value);
     }
@@ -38,14 +48,24 @@ private:
 class ValueWriter final : public FieldVisitor {
 public:
     explicit ValueWriter(const WorldSnapshot::Values& values) : values_(values) {}
-    void Field(std::string_view, float& value, FieldRole) override { value = values_.floats[floats_++]; }
-    void Field(std::string_view, int32_t& value, FieldRole) override { value = values_.ints[ints_++]; }
-    void Field(std::string_view, bool& value, FieldRole) override { value = values_.bools[bools_++]; }
+    void Field(std::string_view, float& value, FieldRole) override {
+        value = values_.floats[floats_++];
+    }
+    void Field(std::string_view, int32_t& value, FieldRole) override {
+        value = values_.ints[ints_++];
+    }
+    void Field(std::string_view, bool& value, FieldRole) override {
+        value = values_.bools[bools_++];
+    }
     void Field(std::string_view, std::string& value, FieldRole) override {
         value = values_.texts[texts_++];
     }
-    void Field(std::string_view, Vec3& value, FieldRole) override { value = values_.vectors[vectors_++]; }
-    void Field(std::string_view, Color& value, FieldRole) override { value = values_.colors[colors_++]; }
+    void Field(std::string_view, Vec3& value, FieldRole) override {
+        value = values_.vectors[vectors_++];
+    }
+    void Field(std::string_view, Color& value, FieldRole) override {
+        value = values_.colors[colors_++];
+    }
     void Field(std::string_view, std::vector<Vec2>& value, FieldRole) override {
         value = values_.outlines[outlines_++];
     }
@@ -56,8 +76,7 @@ public:
 
 private:
     const WorldSnapshot::Values& values_;
-    size_t floats_ = 0, ints_ = 0, bools_ = 0, texts_ = 0, vectors_ = 0, colors_ = 0,
-           outlines_ = 0;
+    size_t floats_ = 0, ints_ = 0, bools_ = 0, texts_ = 0, vectors_ = 0, colors_ = 0, outlines_ = 0;
 };
 
 }  // namespace
@@ -135,8 +154,10 @@ void WorldSnapshot::RestoreObjects(Engine& engine) const {
         }
         object.activeSelf_ = state.activeSelf;
         object.destroyed_ = state.destroyed;
-        if (object.localPosition_ != state.localPosition) object.SetLocalPosition(state.localPosition);
-        if (object.localRotation_ != state.localRotation) object.SetLocalRotation(state.localRotation);
+        if (object.localPosition_ != state.localPosition)
+            object.SetLocalPosition(state.localPosition);
+        if (object.localRotation_ != state.localRotation)
+            object.SetLocalRotation(state.localRotation);
         if (object.localScale_ != state.localScale) object.SetLocalScale(state.localScale);
     }
     for (const ObjectState& state : objects_)

@@ -37,8 +37,8 @@ Uint8 FromLinear(float c) {
 
 void Simulate(SDL_Surface* picture, const Matrix& m) {
     for (int y = 0; y < picture->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) +
-                                              y * picture->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
         for (int x = 0; x < picture->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(row[x], picture->format, &r, &g, &b, &a);

@@ -24,7 +24,9 @@ std::filesystem::path ScratchFolder() {
 }  // namespace
 
 LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
-    : sceneName_(std::move(sceneName)), difficulty_(difficulty), seed_(seed),
+    : sceneName_(std::move(sceneName)),
+      difficulty_(difficulty),
+      seed_(seed),
       dataDir_(ScratchFolder()) {
     settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
     Restart();
@@ -59,7 +61,9 @@ void LevelRun::Follow(Script script) {
     script_ = std::make_unique<ScriptRunner>(*engine_, std::move(script));
 }
 
-long LevelRun::NextFrame() const { return engine_->time().frameCount + 1; }
+long LevelRun::NextFrame() const {
+    return engine_->time().frameCount + 1;
+}
 
 bool LevelRun::Step() {
     if (engine_->app().quitRequested) return false;

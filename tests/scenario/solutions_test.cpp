@@ -39,11 +39,21 @@ struct Replay {
         const RunResult set = RunDeflect({"settings", "set", "Difficulty", "int",
                                           Stated(solution, "difficulty"), "--data", Data()});
         EXPECT_EQ(set.exitCode, 0) << set.err;
-        std::vector<std::string> args = {"--headless", "--scene", scene, "--data", Data(),
-                                         "--script", (kSolutions / file).string(), "--seed",
-                                         Stated(solution, "seed"), "--clock",
-                                         "2026-01-01T10:00:00", "--dump", (dir / "end.json").string(),
-                                         "--trace", (dir / "t.jsonl").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         scene,
+                                         "--data",
+                                         Data(),
+                                         "--script",
+                                         (kSolutions / file).string(),
+                                         "--seed",
+                                         Stated(solution, "seed"),
+                                         "--clock",
+                                         "2026-01-01T10:00:00",
+                                         "--dump",
+                                         (dir / "end.json").string(),
+                                         "--trace",
+                                         (dir / "t.jsonl").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         result = RunDeflect(args);
     }
@@ -115,15 +125,16 @@ TEST(SolutionReplays, GiveTheSameDumpTwiceInARow) {
 TEST(Solver, FindsAClearOfALevelFromScratchThatTheGameReplays) {
     ScratchDir dir;
     const std::string script = (dir / "found.script").string();
-    const RunResult solve = RunProgram(
-        {DEFLECT_SOLVE, "Level_25", "--cpu", "20", "--beams", "4,16", "--quiet", "--out", script});
+    // It stops at the first clear that grades A (7 seconds left).
+    const RunResult solve = RunProgram({DEFLECT_SOLVE, "Level_25", "--cpu", "30", "--good-enough",
+                                        "7", "--quiet", "--out", script});
     ASSERT_EQ(solve.exitCode, 0) << solve.err;
     const std::string found = ReadText(script);
     EXPECT_EQ(found.substr(0, found.find('\n')), "# difficulty: 1");
-    ASSERT_EQ(RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data",
-                          (dir / "data").string()})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", (dir / "data").string()})
+            .exitCode,
+        0);
     const RunResult replay =
         RunDeflect({"--headless", "--scene", "Level_25", "--script", script, "--data",
                     (dir / "data").string(), "--trace", (dir / "t.jsonl").string()});

@@ -21,10 +21,9 @@ double FirstEvent(const std::string& level, const std::string& script, const std
     dir.Write("s.txt", script);
     const std::string data = (dir / "data").string();
     RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data});
-    const RunResult run =
-        RunDeflect({"--headless", "--scene", level, "--data", data, "--script",
-                    (dir / "s.txt").string(), "--seconds", "60", "--trace",
-                    (dir / "t.jsonl").string()});
+    const RunResult run = RunDeflect({"--headless", "--scene", level, "--data", data, "--script",
+                                      (dir / "s.txt").string(), "--seconds", "60", "--trace",
+                                      (dir / "t.jsonl").string()});
     const std::vector<nlohmann::json> events = TraceEvents(dir / "t.jsonl", type);
     if (run.exitCode != 0 || events.empty())
         throw std::runtime_error(level + ": no " + type + " in its run: " + run.err);

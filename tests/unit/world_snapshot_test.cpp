@@ -19,8 +19,10 @@ using nlohmann::json;
 // outside the world.
 json WorldPart(Engine& engine) {
     const json dump = StateDump(engine);
-    return {{"frame", dump["frame"]}, {"realTime", dump["realTime"]},
-            {"timeScale", dump["timeScale"]}, {"objects", dump["objects"]}};
+    return {{"frame", dump["frame"]},
+            {"realTime", dump["realTime"]},
+            {"timeScale", dump["timeScale"]},
+            {"objects", dump["objects"]}};
 }
 
 // The lines carried out on the frame given or later (a line falls on the first frame whose time
@@ -44,7 +46,8 @@ TEST(WorldSnapshot, ARestoredLevelPlaysOnExactlyAsItFirstDid) {
     while (!snapshot) {
         run.Step();
         // Past the launch and the first drag, so the snapshot holds a laid plate.
-        if (run.ball() && run.ball()->timesOfBounced > 0) snapshot = WorldSnapshot::Capture(run.engine());
+        if (run.ball() && run.ball()->timesOfBounced > 0)
+            snapshot = WorldSnapshot::Capture(run.engine());
         capturedBefore = run.NextFrame();
         ASSERT_LT(capturedBefore, 600);
     }
@@ -112,20 +115,18 @@ TEST(WorldSnapshot, BringsBackWhatWasDestroyedSinceWithItsCollider) {
 // (a survival fragment would be laid twice).
 TEST(WorldSnapshot, KeepsTheContactsInProgress) {
     testing::TestWorld world;
-    world.WriteScene("Inside", {{"objects",
-                                 {{{"name", "Ball"},
-                                   {"components",
-                                    {{{"type", "CircleCollider"}, {"radius", 0.15}},
-                                     {{"type", "MovingBody"}}}}},
-                                  {{"name", "Zone"},
-                                   {"components",
-                                    {{{"type", "BoxCollider"}, {"isTrigger", true},
-                                      {"size", {2, 2}}}}}}}}});
+    world.WriteScene(
+        "Inside",
+        {{"objects",
+          {{{"name", "Ball"},
+            {"components",
+             {{{"type", "CircleCollider"}, {"radius", 0.15}}, {{"type", "MovingBody"}}}}},
+           {{"name", "Zone"},
+            {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2}}}}}}}}});
     world.Start("Inside");
     const auto entries = [&world] {
-        return std::count_if(world.events.begin(), world.events.end(), [](const json& event) {
-            return event["event"] == "trigger-enter";
-        });
+        return std::count_if(world.events.begin(), world.events.end(),
+                             [](const json& event) { return event["event"] == "trigger-enter"; });
     };
     world.RunSeconds(0.1);
     ASSERT_EQ(entries(), 1);

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "app/solution_file.h"
 #include "platform/data_root.h"
@@ -57,15 +57,15 @@ int main(int argc, char** argv) {
                                   : std::filesystem::path(solutions) / (level + ".script");
             const deflect::SolutionReplay run = deflect::ReplaySolution(level, file);
             std::cout << fmt::format("| {} | {} | {} | {:.2f} | {} | {} | {} | {} | {} |\n",
-                                     run.level, run.difficulty, run.grade, run.timeLeft,
-                                     run.items, run.drags, run.rebounds, run.steps,
-                                     run.framesOutOfView);
+                                     run.level, run.difficulty, run.grade, run.timeLeft, run.items,
+                                     run.drags, run.rebounds, run.steps, run.framesOutOfView);
             gradesA += run.grade == "A";
             if (!run.cleared || run.framesOutOfView > 0 ||
                 GradeRank(run.grade) < GradeRank(leastGrade))
                 ++failures;
         } catch (const std::exception& error) {
-            std::cout << fmt::format("| {} | | unreadable: {} | | | | | | |\n", level, error.what());
+            std::cout << fmt::format("| {} | | unreadable: {} | | | | | | |\n", level,
+                                     error.what());
             ++failures;
         }
     }

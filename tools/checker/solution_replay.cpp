@@ -18,7 +18,8 @@ namespace deflect {
 
 SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script) {
     std::ifstream file(script);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     const std::optional<int> difficulty = SolutionDifficulty(text);
     if (!difficulty)
         throw ScriptError(script.string() + ":1: a solution opens with \"# difficulty: N\"");

@@ -12,7 +12,7 @@
 namespace deflect {
 
 struct Drag {
-    long frame = 0;       // the press, counted from 1 as the headless binary counts frames
+    long frame = 0;         // the press, counted from 1 as the headless binary counts frames
     Vec2 direction{0, -1};  // unit, screen axes (y up), which are the world's
 };
 

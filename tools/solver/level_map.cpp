@@ -35,7 +35,8 @@ Outline WorldOutline(const Collider& collider) {
     const GameObject& object = collider.gameObject();
     const Vec3 scale = object.LossyScale();
     const auto place = [&](Vec2 local) {
-        return object.Position().xy() + Turn({local.x * scale.x, local.y * scale.y}, object.Rotation());
+        return object.Position().xy() +
+               Turn({local.x * scale.x, local.y * scale.y}, object.Rotation());
     };
     const ShapeDesc shape = collider.Shape();
     switch (shape.kind) {
@@ -166,8 +167,8 @@ void LevelMap::MarkObstacles(Engine& engine, float ballRadius) {
             const Vec2 centre = wheel->gameObject().Position().xy();
             float radius = 0;
             for (Vec2 point : outline.points)
-                radius = std::max(radius, std::hypot(point.x - centre.x, point.y - centre.y) +
-                                              outline.radius);
+                radius = std::max(
+                    radius, std::hypot(point.x - centre.x, point.y - centre.y) + outline.radius);
             mark({{centre}, radius}, ballRadius, Cell::Costly);
             continue;
         }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iostream>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "game/rules/grade_criteria.h"
 #include "tools/solver/solver.h"
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     std::optional<float> goodEnough;
     app.add_option("level", level, "scene name, such as Level_7")->required();
     app.add_option("--out", out, "where to write the script (default: standard output)");
-    app.add_option("--difficulty", options.difficulty, "stored difficulty: 0 Normal, 1 Hard, 2 Easy")
+    app.add_option("--difficulty", options.difficulty,
+                   "stored difficulty: 0 Normal, 1 Hard, 2 Easy")
         ->check(CLI::Range(0, 2));
     app.add_option("--cpu", options.cpuSeconds, "CPU seconds to search at most");
     app.add_option("--beams", options.beamWidths, "beam width of each pass")->delimiter(',');
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     app.add_option("--good-enough", goodEnough, "stop at the first clear with this much time left");
     app.add_option("--seed", options.seed, "the run's random seed (survival draws)");
     std::optional<double> survive;
-    app.add_option("--survive", survive, "survival: play until the run has lasted this many scaled seconds");
+    app.add_option("--survive", survive,
+                   "survival: play until the run has lasted this many scaled seconds");
     app.add_flag("--quiet", quiet, "no progress lines on standard error");
     CLI11_PARSE(app, argc, argv);
     options.goodEnough = goodEnough;

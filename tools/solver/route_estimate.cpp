@@ -32,8 +32,8 @@ double RouteEstimate::GainFromItem(size_t item, uint32_t taken) const {
     double best = -toGoal_[item];
     for (size_t next = 0; next < count_; ++next) {
         if (taken & (1u << next)) continue;
-        best = std::max(best, kItemSeconds - between_[item][next] +
-                                  GainFromItem(next, taken | (1u << next)));
+        best = std::max(
+            best, kItemSeconds - between_[item][next] + GainFromItem(next, taken | (1u << next)));
     }
     known_[key] = 1;
     memo_[key] = best;
@@ -48,8 +48,8 @@ double RouteEstimate::Gain(Vec2 from, uint32_t taken) const {
         if (taken & (1u << next)) continue;
         const float distance = map_.DistanceToItem(next, from);
         if (distance >= LevelMap::kUnreachable) continue;
-        best = std::max(best, kItemSeconds - distance / speed_ +
-                                  GainFromItem(next, taken | (1u << next)));
+        best = std::max(
+            best, kItemSeconds - distance / speed_ + GainFromItem(next, taken | (1u << next)));
     }
     return best;
 }

@@ -56,7 +56,9 @@ struct Node {
 };
 
 uint64_t KeyOf(const RunState& state) {
-    const auto cell = [](float v) { return static_cast<uint64_t>(std::lround(v / 0.2f) + 32768) & 0xffff; };
+    const auto cell = [](float v) {
+        return static_cast<uint64_t>(std::lround(v / 0.2f) + 32768) & 0xffff;
+    };
     const double angle = std::atan2(state.velocity.y, state.velocity.x);
     const auto heading = static_cast<uint64_t>(std::lround((angle + M_PI) / (M_PI / 6))) % 12;
     uint64_t key = cell(state.position.x) | cell(state.position.y) << 16 | heading << 32 |
@@ -111,10 +113,10 @@ SolverReport Search::Run() {
     for (size_t pass = 0; pass < options_.beamWidths.size() && !OutOfTime(); ++pass) {
         const int width = options_.beamWidths[pass];
         Pass(width);
-        Say(fmt::format("pass {} (beam {}): {:.1f} s CPU, {} drags tried, best {}", pass + 1, width,
-                        CpuSeconds() - started_, report_.branches,
-                        report_.best ? fmt::format("{:.2f} s left", report_.best->timeLeft)
-                                     : "no clear"));
+        Say(fmt::format(
+            "pass {} (beam {}): {:.1f} s CPU, {} drags tried, best {}", pass + 1, width,
+            CpuSeconds() - started_, report_.branches,
+            report_.best ? fmt::format("{:.2f} s left", report_.best->timeLeft) : "no clear"));
     }
     report_.cpuSeconds = CpuSeconds() - started_;
     return std::move(report_);
@@ -242,7 +244,8 @@ void Search::Branch(const Node& parent, long pressFrame, const Moment& at, Vec2 
         if (frame < child.freeFrame) continue;
         guesses.emplace_back(frame, Guess(state));
         if (hopeful_)
-            hope = std::max(hope, state.timeLeft + hopeful_->Gain(state.position, state.itemsTaken));
+            hope =
+                std::max(hope, state.timeLeft + hopeful_->Gain(state.position, state.itemsTaken));
         if (guesses.back().second > best) {
             best = guesses.back().second;
             sinceBest = 0;

@@ -25,9 +25,9 @@ struct SolverOptions {
     std::vector<int> beamWidths{4, 16, 64, 256};
     // Frames to wait, after the last drag's release (or the launch), before the next press.
     std::vector<long> pressDelays{0, 4, 8, 13, 19, 26, 35, 46};
-    int directions = 24;          // outgoing directions, evenly round the circle
-    float smallestTurn = 30;      // degrees; a smaller turn slides past the plate
-    long rolloutFrames = 60;      // how far a branch flies on before it is judged
+    int directions = 24;            // outgoing directions, evenly round the circle
+    float smallestTurn = 30;        // degrees; a smaller turn slides past the plate
+    long rolloutFrames = 60;        // how far a branch flies on before it is judged
     float travelEfficiency = 0.7f;  // of the rebound speed, kept on average along a route
     // Stop at the first clear whose time left reaches this (the level's A threshold, say).
     std::optional<float> goodEnough;
@@ -47,7 +47,7 @@ struct Solution {
 struct SolverReport {
     std::optional<Solution> best;
     double cpuSeconds = 0;
-    long branches = 0;          // drags tried
+    long branches = 0;              // drags tried
     double firstClearSeconds = -1;  // CPU seconds to the first clear found
 };
 
