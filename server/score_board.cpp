@@ -97,11 +97,11 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
         " counts AS ("
         "  INSERT INTO score_counts AS c (leaderboard, span, period, level, bucket, n)"
         "  SELECT $1, s, span_period(s), l, b, d"
-        "  FROM unnest($5::smallint[], $6::smallint[], $7::bigint[], $8::integer[]) AS u(s, l, b, "
-        "d)"
+        "  FROM unnest($5::smallint[], $6::smallint[], $7::bigint[], $8::integer[])"
+        "    AS u(s, l, b, d)"
         "  ORDER BY s, l, b"
-        "  ON CONFLICT (leaderboard, span, period, level, bucket) DO UPDATE SET n = c.n + "
-        "excluded.n)"
+        "  ON CONFLICT (leaderboard, span, period, level, bucket)"
+        "  DO UPDATE SET n = c.n + excluded.n)"
         " SELECT 1");
     // The number of best scores above the player's: the values above it in its block, the
     // blocks above it in its group of 65536, and the few scores beyond that group one by one.
@@ -133,8 +133,8 @@ void ScoreBoard::Prepare(pqxx::connection& connection) {
         "SELECT '{side}', r.player_id::text, p.name, r.score, " + CountOfValue("r") +
         " FROM ("
         " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
-        "   AND period = span_period($2) AND score = $3 AND (set_at, player_id) {tie} ($4, "
-        "$5::uuid)"
+        "   AND period = span_period($2) AND score = $3"
+        "   AND (set_at, player_id) {tie} ($4, $5::uuid)"
         "   ORDER BY set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
         " UNION ALL"
         " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
