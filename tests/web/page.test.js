@@ -1,6 +1,7 @@
-// The page in headless chromium at a phone's size, with touch: the title, a tap into a level, a
+// The page in headless chromium at a phone's size, with touch: the title, taps into a level, a
 // drag that lays a plate, the first level cleared by its shipped solution, the record and the
-// difficulty kept across a reload, and a damaged stored database set aside.
+// difficulty kept across a reload, a damaged stored database set aside, a failing script line,
+// and the browser's back gesture.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -172,6 +173,21 @@ test('a script line that cannot be carried out ends the page with the desktop\'s
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'));
     const message = await page.evaluate(() => document.getElementById('loading-text').textContent);
     assert.match(message, /^deflect: the page's script:1: no active interactable button NoSuchButton$/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the browser\'s back gesture is the back key: it pauses a level', async () => {
+  const {context, page} = await freshGame('?scene=Level_1');
+  try {
+    await waitFor(page, (state) => fields(state, 'Player', 'Player').isGravityExistent,
+                  {what: 'the ball in play'});
+    await page.goBack();
+    const paused = await waitFor(page, (state) => state.panels.includes('PanelPause'),
+                                 {what: 'the pause panel'});
+    assert.equal(paused.timeScale, 0);
+    assert.equal(new URL(page.url()).search, '?scene=Level_1', 'the page stays where it is');
   } finally {
     await context.close();
   }
