@@ -47,18 +47,18 @@ std::to_chars_result Write(char* first, char* last, Number value) {
 
 namespace portable {
 
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+std::from_chars_result from_chars(const char* first, const char* last, float& value) {
     return Read(first, last, value,
                 [](const char* text, char** end) { return std::strtof(text, end); });
 }
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+std::from_chars_result from_chars(const char* first, const char* last, double& value) {
     return Read(first, last, value,
                 [](const char* text, char** end) { return std::strtod(text, end); });
 }
-std::to_chars_result FloatToChars(char* first, char* last, float value) {
+std::to_chars_result to_chars(char* first, char* last, float value) {
     return Write(first, last, value);
 }
-std::to_chars_result FloatToChars(char* first, char* last, double value) {
+std::to_chars_result to_chars(char* first, char* last, double value) {
     return Write(first, last, value);
 }
 
@@ -66,35 +66,22 @@ std::to_chars_result FloatToChars(char* first, char* last, double value) {
 
 // <charconv> where the library has it.
 #if defined(__cpp_lib_to_chars)
-
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
-    return std::from_chars(first, last, value);
-}
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
-    return std::from_chars(first, last, value);
-}
-std::to_chars_result FloatToChars(char* first, char* last, float value) {
-    return std::to_chars(first, last, value);
-}
-std::to_chars_result FloatToChars(char* first, char* last, double value) {
-    return std::to_chars(first, last, value);
-}
-
+namespace chosen = std;
 #else
+namespace chosen = portable;
+#endif
 
 std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
-    return portable::FloatFromChars(first, last, value);
+    return chosen::from_chars(first, last, value);
 }
 std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
-    return portable::FloatFromChars(first, last, value);
+    return chosen::from_chars(first, last, value);
 }
 std::to_chars_result FloatToChars(char* first, char* last, float value) {
-    return portable::FloatToChars(first, last, value);
+    return chosen::to_chars(first, last, value);
 }
 std::to_chars_result FloatToChars(char* first, char* last, double value) {
-    return portable::FloatToChars(first, last, value);
+    return chosen::to_chars(first, last, value);
 }
-
-#endif
 
 }  // namespace deflect

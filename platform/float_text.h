@@ -13,11 +13,12 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, doubl
 std::to_chars_result FloatToChars(char* first, char* last, float value);
 std::to_chars_result FloatToChars(char* first, char* last, double value);
 
+// Named as <charconv>'s, so either set can be chosen by namespace.
 namespace portable {
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value);
-std::to_chars_result FloatToChars(char* first, char* last, float value);
-std::to_chars_result FloatToChars(char* first, char* last, double value);
+std::from_chars_result from_chars(const char* first, const char* last, float& value);
+std::from_chars_result from_chars(const char* first, const char* last, double& value);
+std::to_chars_result to_chars(char* first, char* last, float value);
+std::to_chars_result to_chars(char* first, char* last, double value);
 }  // namespace portable
 
 }  // namespace deflect

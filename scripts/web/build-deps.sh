@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries the page links, with emscripten, from Debian's own sources: SDL2 (through
 # emscripten's port of it, pointed at the Debian tree), FreeType and SDL2_ttf, SDL2_mixer (WAV
-# only), SDL2_image (PNG), Box2D, libsodium (minimal, no assembly, no threads) and SQLite's amalgamation.
+# only), SDL2_image (PNG), Box2D, libsodium (minimal, no assembly, no threads) and SQLite's
+# amalgamation.
 #
 # Each library is built once per machine into a folder of the cache named after its source
-# package's version and the emscripten version, so a new Debian version builds anew and the same
-# one is reused. Prints the install prefixes, one a line, in link order.
+# package's version, the emscripten version and its build step, so a new Debian version or a
+# changed recipe builds anew and the same one is reused. Prints the install prefixes, one a line,
+# in link order.
 #   build-deps.sh [CACHE]   default ${XDG_CACHE_HOME:-~/.cache}/deflect-web
 set -euo pipefail
 shopt -s inherit_errexit
@@ -20,6 +22,9 @@ export EMCC_CORES="${EMCC_CORES:-4}"
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 jobs="$EMCC_CORES"
 mkdir -p "$cache"
+# One build of the cache at a time on a machine (a CI run beside a developer's).
+exec 9> "$cache/lock"
+flock 9
 ensure_source_lists >&2
 
 # Runs build_$1 into the prefix of source package $2 unless it is there already; prints it.
@@ -60,11 +65,10 @@ port_config() {
   echo "$config"
 }
 
-# SDL 2.0.20's file list, which the port compiles, misses these files of later versions.
-sdl_extra_sources=(SDL_guid.c SDL_list.c SDL_utils.c events/SDL_keysym_to_scancode.c
-  events/SDL_scancode_tables.c joystick/controller_type.c stdlib/SDL_crc16.c)
-
 build_sdl2() {
+  # SDL 2.0.20's file list, which the port compiles, misses these files of later versions.
+  local extra_sources=(SDL_guid.c SDL_list.c SDL_utils.c events/SDL_keysym_to_scancode.c
+    events/SDL_scancode_tables.c joystick/controller_type.c stdlib/SDL_crc16.c)
   local prefix="$1" config
   config="$(port_config)"
   local port_cache="$cache/emscripten-$emscripten_version-ports"
@@ -74,7 +78,7 @@ build_sdl2() {
   cp -r "$port_cache/sysroot/include/SDL2" "$prefix/include/"
   rm -rf "$port_cache"
   local objects=()
-  for file in "${sdl_extra_sources[@]}"; do
+  for file in "${extra_sources[@]}"; do
     local object="$prefix/${file//\//_}.o"
     emcc -c "src/$file" -o "$object" -I"$prefix/include/SDL2" -Iinclude -O2 -w
     objects+=("$object")

@@ -45,13 +45,13 @@ TEST(FloatTextTest, ThePortableReaderReadsAsCharconvDoes) {
             return std::from_chars(a, b, v);
         };
         auto portableDouble = [](const char* a, const char* b, double& v) {
-            return portable::FloatFromChars(a, b, v);
+            return portable::from_chars(a, b, v);
         };
         auto standardFloat = [](const char* a, const char* b, float& v) {
             return std::from_chars(a, b, v);
         };
         auto portableFloat = [](const char* a, const char* b, float& v) {
-            return portable::FloatFromChars(a, b, v);
+            return portable::from_chars(a, b, v);
         };
         EXPECT_EQ((ReadWith<double>(text, portableDouble)), (ReadWith<double>(text, standardDouble)));
         EXPECT_EQ((ReadWith<float>(text, portableFloat)), (ReadWith<float>(text, standardFloat)));
@@ -62,7 +62,7 @@ TEST(FloatTextTest, ThePortableReaderReadsAsCharconvDoes) {
 template <typename Number>
 void ExpectRoundTrip(Number value) {
     char text[64];
-    const auto written = portable::FloatToChars(text, text + sizeof text, value);
+    const auto written = portable::to_chars(text, text + sizeof text, value);
     ASSERT_EQ(written.ec, std::errc());
     Number back = 0;
     const auto read = std::from_chars(text, written.ptr, back);
@@ -82,7 +82,7 @@ TEST(FloatTextTest, ThePortableWriterWritesTextThatReadsBack) {
 
 TEST(FloatTextTest, ThePortableWriterSaysWhenTheBufferIsTooSmall) {
     char text[4];
-    const auto written = portable::FloatToChars(text, text + sizeof text, 0.123456f);
+    const auto written = portable::to_chars(text, text + sizeof text, 0.123456f);
     EXPECT_EQ(written.ec, std::errc::value_too_large);
     EXPECT_EQ(written.ptr, text + sizeof text);
 }
