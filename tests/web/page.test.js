@@ -1,7 +1,7 @@
 // The page in headless chromium at a phone's size, with touch: the title, taps into a level, a
 // drag that lays a plate, the first level cleared by its shipped solution, the record and the
-// difficulty kept across a reload, a damaged stored database set aside, a failing script line,
-// and the browser's back gesture.
+// difficulty kept across a reload, what is kept sealed, a damaged stored database set aside, a
+// failing script line, and the browser's back gesture.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -145,6 +145,41 @@ async function storedFiles(page) {
     };
   }));
 }
+
+// Every file kept in IndexedDB, as {path: bytes}.
+async function storedContents(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/data');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const store = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const files = {};
+      store.openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) { resolve(files); return; }
+        if (cursor.value.contents) files[cursor.key] = Array.from(cursor.value.contents);
+        cursor.continue();
+      };
+    };
+  }));
+}
+
+test('what the page keeps in IndexedDB is sealed as on the desktop: no key or value in the clear', async () => {
+  const {context, page} = await freshGame();
+  try {
+    assert.equal((await settings(page, 'set', 'PlayLogs', 'string', 'a-plain-marker-text')).status, 0);
+    const files = await storedContents(page);
+    assert.equal(files['/data/deflect/settings.key'].length, 32, 'a 256-bit key file');
+    const everything = Buffer.from(Object.values(files).flat()).toString('latin1');
+    for (const clear of ['PlayLogs', 'a-plain-marker-text']) {
+      assert.ok(!everything.includes(clear), `'${clear}' is stored in the clear`);
+    }
+    const read = await settings(page, 'get', 'PlayLogs');
+    assert.equal(read.out.trim(), 'PlayLogs\tstring\ta-plain-marker-text', 'and reads back through the key');
+  } finally {
+    await context.close();
+  }
+});
 
 test('a damaged stored database is set aside and the game starts afresh, as on the desktop', async () => {
   const {context, page} = await freshGame();
