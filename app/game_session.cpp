@@ -19,8 +19,14 @@ namespace {
 
 constexpr std::string_view kFirstScene = "InitialScene";
 
+// A player's window plays the phone game, so every path of it plays there: ads, game services,
+// the review prompt, the back key. Headless runs are for tests and tools, which name the
+// identity they need; the configuration's key and --platform overrule both defaults.
 Config ReadConfig(const RunOptions& options) {
-    Config config = options.configFile.empty() ? Config{} : LoadConfigFile(options.configFile);
+    Config defaults;
+    defaults.platform = options.headless ? "desktop" : "android";
+    Config config = options.configFile.empty() ? defaults
+                                               : LoadConfigFile(options.configFile, defaults);
     if (options.platform) config.platform = *options.platform;
     return config;
 }

@@ -182,7 +182,7 @@ std::string_view AddressHost(std::string_view address) {
     return rest.substr(0, rest.find(':'));
 }
 
-Config ParseConfig(std::string_view text, std::string_view sourceName) {
+Config ParseConfig(std::string_view text, std::string_view sourceName, Config defaults) {
     toml::table table;
     try {
         table = toml::parse(text, sourceName);
@@ -190,7 +190,7 @@ Config ParseConfig(std::string_view text, std::string_view sourceName) {
         throw ConfigError(
             fmt::format("{}:{}: {}", sourceName, error.source().begin.line, error.description()));
     }
-    Config config;
+    Config config = std::move(defaults);
     Reading(sourceName).Table(table, "", config);
     if (config.services.backend == "server" && config.services.server.empty())
         throw ConfigError(fmt::format(
@@ -198,13 +198,13 @@ Config ParseConfig(std::string_view text, std::string_view sourceName) {
     return config;
 }
 
-Config LoadConfigFile(const std::filesystem::path& file) {
+Config LoadConfigFile(const std::filesystem::path& file, Config defaults) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ConfigError(fmt::format("{}: cannot read the configuration file", file.string()));
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseConfig(text.str(), file.string());
+    return ParseConfig(text.str(), file.string(), std::move(defaults));
 }
 
 }  // namespace deflect

@@ -86,8 +86,9 @@ public:
 };
 
 // sourceName names the text in error messages.
-Config ParseConfig(std::string_view text, std::string_view sourceName);
-Config LoadConfigFile(const std::filesystem::path& file);
+// The keys the text sets replace those of defaults.
+Config ParseConfig(std::string_view text, std::string_view sourceName, Config defaults = {});
+Config LoadConfigFile(const std::filesystem::path& file, Config defaults = {});
 
 // The host of an http(s) address: "h" of "https://h:8470/path", "::1" of "http://[::1]/".
 std::string_view AddressHost(std::string_view address);

@@ -69,7 +69,9 @@ TEST(Screenshot, WithoutADisplayAWindowedRunSaysSoAndRunsHeadless) {
     unsetenv("SDL_VIDEODRIVER");
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "deflect: no display available; running headless\n");
+    // Then the run's log, as a windowed run's goes to standard error.
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              "deflect: no display available; running headless\n");
     EXPECT_EQ(dir.ReadJson("d.json")["frame"], 60) << "one virtual second";
     EXPECT_EQ(ReadPicture(dir / "shot.png").width, 1280);
 }

@@ -496,5 +496,37 @@ TEST(Window, FromTheTitleTheMouseReachesALevelThroughTheStageSelect) {
     EXPECT_EQ(*status, 0) << log;
 }
 
+// A player's window plays the phone game; --platform or the configuration keep the other
+// identity, and headless runs stay desktop.
+TEST(Window, APlayersWindowIsTheAndroidGameUnlessToldOtherwise) {
+    const std::optional<std::filesystem::path> xvfb = OnPath("Xvfb");
+    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ScratchDir dir;
+    VirtualDisplay display(*xvfb, dir / "xvfb.log");
+    ASSERT_FALSE(display.name().empty());
+    dir.Write("desktop.toml", "platform = \"desktop\"\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* platform;
+    } cases[] = {{{}, "android"},
+                 {{"--platform", "desktop"}, "desktop"},
+                 {{"--config", (dir / "desktop.toml").string()}, "desktop"},
+                 {{"--headless"}, "desktop"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {DEFLECT_BINARY, "--seconds", "0.3", "--data",
+                                         (dir / "data").string(), "--trace",
+                                         (dir / "t.jsonl").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child game(args,
+                   {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+                    "LSAN_OPTIONS=detect_leaks=0"},
+                   dir / "game.log");
+        ASSERT_EQ(game.Wait(30s), 0) << ReadText(dir / "game.log");
+        const std::vector<json> start = TraceEvents(dir / "t.jsonl", "start");
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0]["platform"], c.platform) << ::testing::PrintToString(c.args);
+    }
+}
+
 }  // namespace
 }  // namespace deflect::testing
