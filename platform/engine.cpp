@@ -288,22 +288,32 @@ void Engine::CallFirstFrame() {
 void Engine::NoteStepStart() {
     for (const auto& object : objects_) {
         StepPose& step = object->lastStep_;
-        step.before = {object->Position(), object->Rotation()};
-        step.versionBefore = object->TransformVersion();
+        step.before = {object->LocalPosition(), object->LocalRotation()};
+        step.versionBefore = object->LocalTransformVersion();
     }
 }
 
 void Engine::NoteStepEnd() {
-    for (const auto& object : objects_) object->lastStep_.versionAfter = object->TransformVersion();
+    for (const auto& object : objects_)
+        object->lastStep_.versionAfter = object->LocalTransformVersion();
 }
 
 double Engine::StepShare() const {
     return std::clamp(time_.fixedAccumulator / Time::kFixedStep, 0.0, 1.0);
 }
 
+// Each object's own move is drawn between its steps, under its parent as the parent is drawn:
+// a child the game places every frame (the plate outline beside the ball) stays with its
+// parent's drawn place.
 Placement Engine::DrawnPlacement(const GameObject& object) const {
-    return deflect::DrawnPlacement(object.LastStep(), {object.Position(), object.Rotation()},
-                                   object.TransformVersion(), StepShare());
+    const Placement local =
+        deflect::DrawnPlacement(object.LastStep(), {object.LocalPosition(), object.LocalRotation()},
+                                object.LocalTransformVersion(), StepShare());
+    const GameObject* parent = object.Parent();
+    if (!parent) return local;
+    const Placement above = DrawnPlacement(*parent);
+    return {above.position + Rotated(ScaledBy(local.position, parent->LossyScale()), above.rotation),
+            above.rotation + local.rotation};
 }
 
 void Engine::RunFixedSteps() {

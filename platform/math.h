@@ -33,11 +33,23 @@ inline Vec3 Normalized(Vec3 v) {
     return length > 1e-5f ? v * (1.0f / length) : Vec3{};
 }
 
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// v turned about the screen axis.
+inline Vec3 Rotated(Vec3 v, float degrees) {
+    const float radians = degrees / kDegreesPerRadian;
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+}
+
+inline Vec3 ScaledBy(Vec3 v, Vec3 s) {
+    return {v.x * s.x, v.y * s.y, v.z * s.z};
+}
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;
 };
 
-constexpr float kDegreesPerRadian = 57.29578f;
 
 }  // namespace deflect

@@ -6,12 +6,6 @@
 
 namespace deflect {
 namespace {
-Vec3 Rotate(Vec3 v, float degrees) {
-    const float radians = degrees / kDegreesPerRadian;
-    const float c = std::cos(radians), s = std::sin(radians);
-    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
-}
-Vec3 Scale(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 Vec3 Unscale(Vec3 v, Vec3 s) {
     auto safe = [](float value, float by) { return by == 0 ? 0.0f : value / by; };
     return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
@@ -60,7 +54,7 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 Vec3 GameObject::Position() const {
     if (!parent_) return localPosition_;
     return parent_->Position() +
-           Rotate(Scale(localPosition_, parent_->LossyScale()), parent_->Rotation());
+           Rotated(ScaledBy(localPosition_, parent_->LossyScale()), parent_->Rotation());
 }
 
 float GameObject::Rotation() const {
@@ -68,12 +62,12 @@ float GameObject::Rotation() const {
 }
 
 Vec3 GameObject::LossyScale() const {
-    return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+    return parent_ ? ScaledBy(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
     if (!parent_) return SetLocalPosition(world);
-    SetLocalPosition(Unscale(Rotate(world - parent_->Position(), -parent_->Rotation()),
+    SetLocalPosition(Unscale(Rotated(world - parent_->Position(), -parent_->Rotation()),
                              parent_->LossyScale()));
 }
 

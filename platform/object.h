@@ -54,8 +54,10 @@ public:
     void SetLocalScale(Vec3 scale);
     // Rises whenever this object's or an ancestor's transform changes; colliders re-sync on it.
     uint64_t TransformVersion() const;
-    // Its world pose and transform versions around the last fixed step, for drawing between
-    // steps.
+    // Rises whenever this object's own local transform changes.
+    uint64_t LocalTransformVersion() const { return transformVersion_; }
+    // Its local pose and own transform versions around the last fixed step, for drawing
+    // between steps.
     const StepPose& LastStep() const { return lastStep_; }
 
     template <class T>

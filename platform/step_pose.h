@@ -19,8 +19,8 @@ struct Placement {
 
 // What the engine notes about an object around the last fixed step.
 struct StepPose {
-    Placement before;            // world pose as the step started
-    uint64_t versionBefore = 0;  // transform versions as it started and ended
+    Placement before;            // local pose as the step started
+    uint64_t versionBefore = 0;  // its own transform versions as the step started and ended
     uint64_t versionAfter = 0;
 };
 
@@ -28,9 +28,9 @@ struct StepPose {
 // course fragment laid, an effect moved to its item): drawn there at once, never swept.
 inline constexpr float kTeleportDistance = 1.5f;
 
-// share: how far the frame is past the last step, as a fraction of a step (0 to 1). An object
-// moved since that step ended (a drag's plate, the launcher placing the ball, a new scene's
-// objects, the camera) or not moved by it is drawn where it is.
+// The local pose to draw. share: how far the frame is past the last step, as a fraction of a
+// step (0 to 1). An object moved since that step ended (a drag's plate, the launcher placing the
+// ball, a new scene's objects, the camera) or not moved by it is drawn where it is.
 Placement DrawnPlacement(const StepPose& step, Placement now, uint64_t versionNow, double share);
 
 }  // namespace deflect

@@ -11,7 +11,9 @@ namespace deflect {
 class Sprite final : public Component {
     DEFLECT_COMPONENT(Sprite)
 public:
-    std::string shape = "box";  // circle | box | roundedBox | ring | triangle | star | polygon | image
+    // box | roundedBox | roundedOutline | circle | ring | triangle | star | spikedBox | polygon |
+    // image
+    std::string shape = "box";
     std::string image;          // assets/ path when shape is "image"
     Vec3 size{1, 1, 0};
     Color color;

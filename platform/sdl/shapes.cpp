@@ -209,6 +209,24 @@ void RingContours(const ShapeFrame& frame, LocalBox box, Fill fill,
     contours.push_back(std::move(outer));
 }
 
+// A rounded box's edge alone, a ring's minimum width wide: the box less the box inset by it.
+void RoundedOutlineContours(const ShapeFrame& frame, LocalBox box, float cornerPixels,
+                            std::vector<Contour>& contours) {
+    const float lengthX = std::max(Length(frame.axisX), 1e-6f);
+    const float lengthY = std::max(Length(frame.axisY), 1e-6f);
+    const Vec2 inset{kMinRingPixels / lengthX, kMinRingPixels / lengthY};
+    const LocalBox inner{box.min + inset, box.max - inset};
+    const int segments = std::max(3, SegmentsFor(cornerPixels) / 4);
+    contours.push_back(
+        ToOutput(frame, RoundedBoxOutline(box, CornerRadius(frame, box, cornerPixels), segments)));
+    if (inner.max.x <= inner.min.x || inner.max.y <= inner.min.y) return;
+    std::vector<Vec2> hole =
+        RoundedBoxOutline(inner, CornerRadius(frame, inner, cornerPixels), segments);
+    // The hole runs the other way round, so it stays empty.
+    std::reverse(hole.begin(), hole.end());
+    contours.push_back(ToOutput(frame, hole));
+}
+
 }  // namespace
 
 Fill Fill::Parse(std::string_view name, float amount) {
@@ -283,6 +301,10 @@ bool ShapeContours(std::string_view shape, const ShapeFrame& frame, LocalBox box
                    float detailPixels, std::vector<Contour>& contours) {
     if (shape == "ring") {
         RingContours(frame, box, fill, contours);
+        return true;
+    }
+    if (shape == "roundedOutline") {
+        RoundedOutlineContours(frame, box, detailPixels, contours);
         return true;
     }
     std::vector<Vec2> outline;

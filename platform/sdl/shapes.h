@@ -34,8 +34,8 @@ struct Fill {
     static Fill Parse(std::string_view name, float amount);
 };
 
-// The outlines of a shape by its scene name: box, roundedBox, circle, ring, triangle, star,
-// spikedBox. False for a name it does not know. detailPixels is a rounded box's corner radius
+// The outlines of a shape by its scene name: box, roundedBox, roundedOutline, circle, ring,
+// triangle, star, spikedBox. False for a name it does not know. detailPixels is a rounded box's corner radius
 // and a spiked box's tooth depth.
 bool ShapeContours(std::string_view shape, const ShapeFrame& frame, LocalBox box, Fill fill,
                    float detailPixels, std::vector<Contour>& contours);

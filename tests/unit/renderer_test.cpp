@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 144 pixels across: the top point reaches 72 up, the notch beside it only 35 out.
         WorldShapeCase{"star", {2, 2}, {{0, 0}, {0, 66}, {57, 18}}, {{32, 45}, {-32, 45}}},
         // 288 by 144 pixels with teeth 14 deep: nine along the bottom, the first tip at -115.
+        // 144 pixels across: only its edge, 2 pixels wide, is drawn.
+        WorldShapeCase{"roundedOutline", {2, 2}, {{-71, 0}, {0, 71}}, {{0, 0}, {-60, 0}}},
         WorldShapeCase{"spikedBox",
                        {4, 2},
                        {{0, 0}, {-115, -68}, {-139, -44}},

@@ -67,7 +67,8 @@ TEST(VectorShapes, ARadialSweepRunsClockwiseFromTwelveOClock) {
 TEST(VectorShapes, KnowsTheSceneShapeNamesAndNoOthers) {
     const ShapeFrame frame{{100, 100}, {50, 0}, {0, -50}};
     for (const char* shape :
-         {"box", "roundedBox", "circle", "ring", "triangle", "star", "spikedBox"}) {
+         {"box", "roundedBox", "roundedOutline", "circle", "ring", "triangle", "star",
+          "spikedBox"}) {
         std::vector<Contour> contours;
         EXPECT_TRUE(ShapeContours(shape, frame, kSquare, {}, 10, contours)) << shape;
         EXPECT_FALSE(contours.empty()) << shape;

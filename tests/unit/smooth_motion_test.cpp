@@ -1,5 +1,6 @@
-// Drawing between fixed steps: where an object is drawn after a step, and the shipped first level
-// at Easy, where the ball's drawn place moves on every frame of its flight.
+// Drawing between fixed steps: where an object is drawn after a step, a child placed every frame
+// drawn with its parent, and the shipped first level at Easy, where the ball's drawn place moves
+// on every frame of its flight.
 
 #include <cmath>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
+#include "platform/component_registry.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/sprite.h"
 #include "platform/graphics/world_view.h"
@@ -79,6 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
                       0.5,
                       {{1000, 1000, 0}, 0}}),
     [](const auto& info) { return info.param.name; });
+
+// Moves its object a unit a step; its child is put beside it every frame, as the plate outline
+// is beside the ball.
+class StepMover final : public Component {
+    DEFLECT_COMPONENT(StepMover)
+public:
+    void OnFixedStep() override {
+        gameObject().SetPosition(gameObject().Position() + Vec3{1, 0, 0});
+    }
+    void OnFrame() override {
+        gameObject().Children()[0]->SetPosition(gameObject().Position() + Vec3{0, 0.5f, 0});
+    }
+};
+DEFLECT_REGISTER_COMPONENT(StepMover);
+
+TEST(SmoothMotion, AChildPlacedEveryFrameIsDrawnWithItsParent) {
+    testing::TestWorld world;
+    world.WriteScene("S", {{"objects",
+                            {{{"name", "Mover"},
+                              {"components", {{{"type", "StepMover"}}}},
+                              {"children", {{{"name", "Beside"}}}}}}}});
+    world.Start("S");
+    Engine& engine = world.engine();
+    for (int frame = 0; frame < 30; ++frame) {
+        world.RunFrames(1);
+        const Placement parent = engine.DrawnPlacement(world.Object("Mover"));
+        const Placement child = engine.DrawnPlacement(world.Object("Mover/Beside"));
+        EXPECT_NEAR(child.position.x, parent.position.x, 1e-4f) << frame;
+        EXPECT_NEAR(child.position.y, parent.position.y + 0.5f, 1e-4f) << frame;
+    }
+    EXPECT_GT(engine.StepShare(), 0);
+    EXPECT_LT(engine.DrawnPlacement(world.Object("Mover")).position.x,
+              world.Object("Mover").Position().x)
+        << "drawn behind its last step";
+}
 
 // The centre of the pixels in the ball's colour, in world units through the frame's camera.
 std::optional<Vec2> DrawnBall(const SDL_Surface* surface, const WorldView& view) {

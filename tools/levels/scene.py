@@ -38,9 +38,16 @@ def ball(start, gravity, rebound, survival=False):
             {"type": "MovingBody"},
             player,
         ],
-        "children": [{"name": "ParticleWhenPlayerIsKilled", "components": [
-            {"type": "ParticleEffect", "duration": 0.8, "count": 30, "speed": 3,
-             "size": 0.07, "color": [0.98, 0.82, 0.28, 1]}]}],
+        "children": [
+            {"name": "ParticleWhenPlayerIsKilled", "components": [
+                {"type": "ParticleEffect", "duration": 0.8, "count": 30, "speed": 3,
+                 "size": 0.07, "color": [0.98, 0.82, 0.28, 1]}]},
+            # Where a release would lay the plate, while a drag is held; the plate's own size.
+            {"name": "PlateOutline", "components": [
+                {"type": "Sprite", "shape": "roundedOutline", "size": [0.6, 0.08],
+                 "color": [1, 1, 1, 0.5], "order": 6},
+                {"type": "PlateOutline", "player": "@Player"}]},
+        ],
     }
 
 
