@@ -16,9 +16,11 @@ trap 'rm -rf "$work"' EXIT
 {
   echo "at 7.0 click BtLevelSelectOfPanelDeath"
   echo "at 8.2 click BtGoTo:Level_1"
+  # The first level opens with the how-to-play panel.
+  echo "at 9.5 click BtOnOffPanelHowToPlay"
   # Each level's ball dies on its needles; the skip moves on to the next level.
   for level in $(seq 1 29); do
-    at=$(awk -v n="$level" 'BEGIN { printf "%.2f", 12.8 + 4.8 * (n - 1) }')
+    at=$(awk -v n="$level" 'BEGIN { printf "%.2f", 13.3 + 4.8 * (n - 1) }')
     yes=$(awk -v t="$at" 'BEGIN { printf "%.2f", t + 0.5 }')
     reward=$(awk -v t="$at" 'BEGIN { printf "%.2f", t + 1.0 }')
     echo "at $at clock +3h"
@@ -26,11 +28,11 @@ trap 'rm -rf "$work"' EXIT
     echo "at $yes click BtYesToSkipOnPanelWantSkip"
     echo "at $reward ad reward"
   done
-  echo "at 152.00 click BtLevelSelectOfPanelDeath"
+  echo "at 152.50 click BtLevelSelectOfPanelDeath"
 } > "$work/tour.script"
 
 "$game" --platform android --scene SurvivalMode_0 --data "$work/data" "${config[@]}" \
-  --script "$work/tour.script" --seconds 158 --trace "$work/trace.jsonl" 2> "$work/err" &
+  --script "$work/tour.script" --seconds 158.5 --trace "$work/trace.jsonl" 2> "$work/err" &
 pid=$!
 status=""
 while kill -0 "$pid" 2> /dev/null; do

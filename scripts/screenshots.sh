@@ -33,22 +33,29 @@ shot() {
 
 solution() { grep -v '^#' "$root/scenes/solutions/$1.script"; }
 
-# The first plate of the solution is down; a second drag is under way when the run ends.
-shot level-play 2.2 "$(solution Level_1 | head -n 1)
-at 2.05 press 660 380
-at 2.10 move 600 280" Difficulty=int:1 -- --scene Level_1
+# The first level opens with the how-to-play panel; its OK lets the level start 0.05 s later.
+ok="at 0.10 click BtOnOffPanelHowToPlay"
 
-shot pause 1.8 "at 1.50 click BtPause" Difficulty=int:1 -- --scene Level_1
+# The first plate of the solution is down; a second drag is under way when the run ends, the
+# faint outline beside the ball showing where its release would lay the plate.
+shot level-play 2.25 "$(solution Level_1 | head -n 2)
+at 2.10 press 660 380
+at 2.15 move 600 280" Difficulty=int:1 -- --scene Level_1
 
-shot resume-countdown 2.5 "at 1.50 click BtPause
-at 1.80 click BtResumeOfPanelPause" Difficulty=int:1 -- --scene Level_1
+shot pause 1.85 "$ok
+at 1.55 click BtPause" Difficulty=int:1 -- --scene Level_1
 
-shot clear-tally 10.5 "$(solution Level_1)" Difficulty=int:1 -- --scene Level_1
+shot resume-countdown 2.55 "$ok
+at 1.55 click BtPause
+at 1.85 click BtResumeOfPanelPause" Difficulty=int:1 -- --scene Level_1
+
+shot clear-tally 10.55 "$(solution Level_1)" Difficulty=int:1 -- --scene Level_1
 
 # No plate at all: the ball falls onto the needles.
-shot death 4.2 "" Difficulty=int:1 -- --scene Level_1
+shot death 4.25 "$ok" Difficulty=int:1 -- --scene Level_1
 
-shot reward-skip 4.5 "at 3.60 click BtWantSkipOnDeathPanel" Difficulty=int:1 -- --scene Level_1
+shot reward-skip 4.55 "$ok
+at 3.65 click BtWantSkipOnDeathPanel" Difficulty=int:1 -- --scene Level_1
 
 # The clear adds 1 to the interstitial counter and the retry 0.25, which meets the term of 10.
 shot ad 12 "$(solution Level_7)
@@ -63,19 +70,8 @@ survival_drags() {
 }
 shot survival 6.25 "$(survival_drags)" -- --scene SurvivalMode_0
 
-# No level carries the how-to-play panel; a copy of the first level with it does, made from
-# the level as it stands so the two never drift apart.
-python3 - "$root/scenes/Level_1.json" "$work/HowToPlay.json" <<'PY'
-import json, sys
-scene = json.load(open(sys.argv[1]))
-for entry in scene["objects"]:
-    if entry.get("prefab") == "UIManager":
-        entry["components"] = [{"type": "UIManager", "panelHowToPlay": "@PanelHowToPlay",
-                                "tutorialVideo": "@TutorialVideo"}]
-scene["objects"].append({"prefab": "PanelHowToPlay"})
-json.dump(scene, open(sys.argv[2], "w"))
-PY
-shot how-to-play 1 "" Difficulty=int:1 -- --scene-file "$work/HowToPlay.json"
+# The first level as it opens: its film shows the drag that works, the outline beside the ball.
+shot how-to-play 0.75 "" Difficulty=int:1 -- --scene Level_1
 
 # Every thing a level is made of, side by side and named, from the level generator's own pieces;
 # then the same picture as players with red-green colour blindness see it.

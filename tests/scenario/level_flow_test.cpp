@@ -233,11 +233,19 @@ TEST(LevelFlow, ThreePressesOfTheDifficultyButtonComeBackToTheStart) {
     EXPECT_EQ(flow.end["telemetry"], json::array({post, post, post}));
 }
 
-TEST(LevelFlow, AFreshInstallationEntersItsFirstLevelAtEasy) {
+// The first level opens with the how-to-play panel, which holds it until its OK.
+TEST(LevelFlow, AFreshInstallationEntersItsFirstLevelAtEasyOnceTheHowToPlayPanelIsClosed) {
     ScriptedRun flow;
-    flow.Run("Level_1", flow.Dump(0.5, "start.json"), 0.6);
+    flow.Run("Level_1",
+             flow.Dump(0.05, "taught.json") + At(0.1, "click BtOnOffPanelHowToPlay") +
+                 flow.Dump(0.5, "start.json"),
+             0.6);
+    const json taught = flow.Read("taught.json");
+    EXPECT_EQ(taught["panels"], json::array({"PanelHowToPlay"}));
+    EXPECT_EQ(taught["timeScale"], 0.0);
     const json start = flow.Read("start.json");
     EXPECT_EQ(start["scene"], "Level_1");
+    EXPECT_FALSE(Active(start, "PanelHowToPlay"));
     EXPECT_EQ(start["settings"]["Difficulty"], json({{"int", 2}}));
     EXPECT_NEAR(start["timeScale"].get<double>(), 0.5, 1e-6);
     EXPECT_TRUE(Active(start, "ImageTextEasy"));

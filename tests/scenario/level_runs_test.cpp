@@ -99,16 +99,19 @@ TEST(LevelRuns, TheScriptedSolutionClearsLevel1AndRecordsTheClear) {
         << "the clear tally's post and nothing else";
 }
 
+// The first level opens with the how-to-play panel, which holds it until its OK.
+const std::string kCloseHowToPlay = "at 0.1 click BtOnOffPanelHowToPlay\n";
+
 TEST(LevelRuns, ANeedleDestroysTheBallAndTheDeathPanelFollows) {
     LevelRun first;
-    ASSERT_EQ(first.Run({"--scene", "Level_1"}, "", 5).exitCode, 0);
+    ASSERT_EQ(first.Run({"--scene", "Level_1"}, kCloseHowToPlay, 5).exitCode, 0);
     const auto deaths = TraceEvents(first.Trace(), "death");
     ASSERT_EQ(deaths.size(), 1u) << "no drag: the ball falls onto the needles";
     const double diedAt = deaths[0]["realTime"];
 
     LevelRun run;
-    const std::string script =
-        run.DumpLine(diedAt + 0.45, "before.json") + run.DumpLine(diedAt + 0.55, "after.json");
+    const std::string script = kCloseHowToPlay + run.DumpLine(diedAt + 0.45, "before.json") +
+                               run.DumpLine(diedAt + 0.55, "after.json");
     ASSERT_EQ(run.Run({"--scene", "Level_1"}, script, diedAt + 2).exitCode, 0);
     EXPECT_FALSE(PanelShown(run.dir.ReadJson("before.json"), "PanelDeath"));
     EXPECT_TRUE(PanelShown(run.dir.ReadJson("after.json"), "PanelDeath"));

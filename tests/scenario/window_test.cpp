@@ -31,6 +31,9 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
+// The first level opens with the how-to-play panel, which holds it until its OK.
+const std::string kCloseHowToPlay = "at 0.05 click BtOnOffPanelHowToPlay\n";
+
 struct Vec2Px {
     int x, y;
 };
@@ -167,14 +170,16 @@ public:
     static constexpr double kDumpInterval = 0.25;
     static constexpr int kDumps = 80;
 
+    // The prologue's script lines come first (the first level needs its how-to-play panel
+    // closed).
     WindowedGame(const ScratchDir& dir, std::vector<std::string> sceneArgs,
-                 const std::string& configText)
+                 const std::string& configText, const std::string& prologue = "")
         : dir_(dir) {
         xvfb_ = OnPath("Xvfb");
         if (!xvfb_) return;
         xdotool_ = OnPath("xdotool");
         display_.emplace(*xvfb_, dir / "xvfb.log");
-        std::string script = "at 0.10 dump " + (dir / "ready.json").string() + "\n";
+        std::string script = prologue + "at 0.10 dump " + (dir / "ready.json").string() + "\n";
         for (int k = 1; k <= kDumps; ++k)
             script +=
                 "at " + std::to_string(k * kDumpInterval) + " dump " + DumpFile(k).string() + "\n";
@@ -277,7 +282,7 @@ json WaitingLevel() {
 TEST(Window, AMouseDragAcrossTheWindowLaysAPlateAcrossItNextToTheBall) {
     ScratchDir dir;
     dir.Write("level.json", WaitingLevel().dump());
-    WindowedGame game(dir, {"--scene-file", (dir / "level.json").string()}, "");
+    WindowedGame game(dir, {"--scene-file", (dir / "level.json").string()}, "", kCloseHowToPlay);
     if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
     const std::string problem = game.Start();
     ASSERT_EQ(problem, "");
@@ -310,7 +315,8 @@ TEST(Window, AMouseDragAcrossTheWindowLaysAPlateAcrossItNextToTheBall) {
 // showing a frame take the mouse the same.
 TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLater) {
     ScratchDir dir;
-    WindowedGame game(dir, {"--scene", "Level_1"}, "[window]\npresentation = \"gpu\"\n");
+    WindowedGame game(dir, {"--scene", "Level_1"}, "[window]\npresentation = \"gpu\"\n",
+                      kCloseHowToPlay);
     if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
     const std::string problem = game.Start();
     ASSERT_EQ(problem, "");
@@ -442,7 +448,7 @@ TEST(Window, AWatchedSolutionPlaysInTheWindowAsItDoesHeadless) {
 
 TEST(Window, ADeathWithoutPlatesComesOnTheSameFrameInTheWindowAsHeadless) {
     WindowAndHeadless runs;
-    const std::string problem = runs.Run("", 6);
+    const std::string problem = runs.Run(kCloseHowToPlay, 6);
     if (problem == "skip") GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
     ASSERT_EQ(problem, "");
     const json window = Outcome(runs.Dump("window")), headless = Outcome(runs.Dump("headless"));

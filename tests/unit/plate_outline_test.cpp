@@ -20,8 +20,7 @@ protected:
         world.CopyShippedScene("Level_1");
         world.settings().SetInt(keys::kDifficulty, 1);
         world.Start("Level_1");
-        if (world.engine().Find("PanelHowToPlay"))
-            world.Get<UIManager>("UiManagerScriptReference").OnOffPanelHowToPlay();
+        world.Get<UIManager>("UiManagerScriptReference").OnOffPanelHowToPlay();
         // In flight, well after the launch.
         world.RunSeconds(1.5);
         ASSERT_TRUE(ball().isGravityExistent);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/player.h"
+#include "game/level_screen/ui_manager.h"
 #include "game/rules/settings_keys.h"
 #include "platform/component_registry.h"
 #include "platform/graphics/camera.h"
@@ -140,6 +141,7 @@ TEST(SmoothMotion, AtEasyTheDrawnBallMovesOnEveryFrameOfItsFlight) {
     world.CopyShippedScene("Level_1");
     world.settings().SetInt(keys::kDifficulty, 2);
     world.Start("Level_1");
+    world.Get<UIManager>("UiManagerScriptReference").OnOffPanelHowToPlay();
     Engine& engine = world.engine();
     ASSERT_EQ(engine.time().timeScale, 0.5f) << "Easy";
     // A colour nothing else in the level has, so the picture tells the ball apart.

@@ -18,7 +18,8 @@ def level_1():
         clear_item(26.5, -2.2),
     ]
     physics = Physics(gravity=0.006, rebound=0.2, launch=0.04, view=5.5, camera_speed=1.5)
-    return level("Level_1", (-5, -3), physics, course)
+    # The first level teaches the control before it starts.
+    return level("Level_1", (-5, -3), physics, course, how_to_play=True)
 
 
 def level_2():

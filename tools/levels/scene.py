@@ -83,11 +83,14 @@ def death_panel(survival):
     return panel
 
 
-def ui_manager(survival):
+def ui_manager(survival, how_to_play):
     manager = {"prefab": "UIManager", "name": "UiManagerScriptReference"}
     if survival:
         manager["components"] = [{"type": "UIManager",
                                   "textSurvivalModeBestScore": "@TextSurvivalModeBestScore"}]
+    if how_to_play:
+        manager["components"] = [{"type": "UIManager", "panelHowToPlay": "@PanelHowToPlay",
+                                  "tutorialVideo": "@TutorialVideo"}]
     return manager
 
 
@@ -101,9 +104,11 @@ def caption(text):
         {"type": "Text", "text": text, "fontSize": 28, "color": [0.92, 0.92, 0.94, 1]}]}
 
 
-def screen(survival=False, caption_text=None):
+def screen(survival=False, caption_text=None, how_to_play=False):
     """The input surface, the drag markers and preview, the time text, the pause button and the
-    panels; later objects lie on top, so the panels cover the input surface when shown."""
+    panels; later objects lie on top, so the panels cover the input surface when shown. The
+    how-to-play panel, where a level has it, opens over everything and holds the level until its
+    OK."""
     objects = [
         {"name": "InputSurface", "position": [640, 360, 0], "components": [
             {"type": "UiRect", "size": [1280, 720]},
@@ -126,13 +131,15 @@ def screen(survival=False, caption_text=None):
     if caption_text:
         objects.append(caption(caption_text))
     objects += [
-        ui_manager(survival),
+        ui_manager(survival, how_to_play),
         {"prefab": "BtPause", "name": "BtPause"},
         {"prefab": "PanelPause", "name": "PanelPause"},
         death_panel(survival),
         {"prefab": "PanelSkip", "name": "PanelAskingWatchingRewardAD"},
         {"prefab": "PanelClear", "name": "PanelClear"},
     ]
+    if how_to_play:
+        objects.append({"prefab": "PanelHowToPlay"})
     return objects
 
 
@@ -148,7 +155,7 @@ class Physics:
         self.camera_speed = camera_speed
 
 
-def level(name, start, physics, course, survival=False, caption_text=None):
+def level(name, start, physics, course, survival=False, caption_text=None, how_to_play=False):
     objects = [
         {"name": "Main Camera", "position": [start[0], start[1], -10], "components": [
             {"type": "Camera", "orthographicSize": physics.view},
@@ -162,5 +169,5 @@ def level(name, start, physics, course, survival=False, caption_text=None):
         {"prefab": "DragPlate", "name": "PlatePerp"},
         {"prefab": "DragPlate", "name": "PlatePerp2"},
     ]
-    objects += course + effects() + sounds() + screen(survival, caption_text)
+    objects += course + effects() + sounds() + screen(survival, caption_text, how_to_play)
     return {"name": name, "objects": objects}
