@@ -172,7 +172,8 @@ public:
     explicit Sessions(const ScratchDir& dir) : dir_(dir) {
         const std::string solution = ReadText(kSolution);
         const Cycle clear = Calibrated(solution, kClearRetryAt, "BtRetryOfPanelClear");
-        const Cycle death = Calibrated("", kDeathRetryAt, "BtRetryOfPanelDeath");
+        // Past the first level's how-to-play panel, the ball falls onto the needles.
+        const Cycle death = Calibrated(kOk, kDeathRetryAt, "BtRetryOfPanelDeath");
         // As many cycles as the build plays in about kSessionSeconds, so a sanitizer build's
         // slower runs take no longer.
         const double cycleWallSeconds =
@@ -187,7 +188,7 @@ public:
         }
         cyclesSeconds_ = start / kFrameRate;
         dir_.Write("cycles.txt", cycles_);
-        dir_.Write("reward.txt", At(9, "click BtWantSkipOnDeathPanel") +
+        dir_.Write("reward.txt", kOk + At(9, "click BtWantSkipOnDeathPanel") +
                                      At(9.5, "click BtYesToSkipOnPanelWantSkip") +
                                      At(10, "ad reward"));
     }
@@ -232,6 +233,8 @@ private:
         return text;
     }
 
+    // The first level opens with the how-to-play panel, which holds it until its OK.
+    static inline const std::string kOk = At(0.1, "click BtOnOffPanelHowToPlay");
     static constexpr double kFrameRate = 60;
     static constexpr double kSessionSeconds = 0.3;
     static constexpr int kAlignedFrames = 6;
@@ -359,13 +362,16 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
 // each event is a moment of the kill.
 TEST(CrashSafety, KilledBeforeAnyOfItsWritesARunLeavesADataFolderThatOpensWhole) {
     ScratchDir dir;
+    // Past the first level's how-to-play panel, the ball falls onto the needles.
+    dir.Write("ok.txt", At(0.1, "click BtOnOffPanelHowToPlay"));
     const struct {
         const char* what;
         std::vector<std::string> args;  // after the data folder
         bool prepared;                  // Difficulty 1 stored first, so the solution clears
     } phases[] = {
         {"a first run that dies in Level_1",
-         {"--headless", "--scene", "Level_1", "--seconds", "6"},
+         {"--headless", "--scene", "Level_1", "--script", (dir / "ok.txt").string(), "--seconds",
+          "6"},
          false},
         {"a run that clears Level_1",
          {"--headless", "--scene", "Level_1", "--script", kSolution.string(), "--seconds", "6"},

@@ -60,9 +60,12 @@ TEST_P(DamagedDataTest, TheGameStartsSaysSoOnceAndStoresWhatIsPlayed) {
               0);
     c.damage(data);
 
+    // Past the how-to-play panel, the ball falls onto the needles.
+    dir.Write("ok.txt", "at 0.1 click BtOnOffPanelHowToPlay\n");
     const RunResult run =
         RunDeflect({"--headless", "--platform", "android", "--scene", "Level_1", "--data",
-                    data.string(), "--seconds", "8", "--dump", (dir / "d.json").string()});
+                    data.string(), "--script", (dir / "ok.txt").string(), "--seconds", "8",
+                    "--dump", (dir / "d.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json dump = dir.ReadJson("d.json");
     for (const std::string& original : c.setAside) {
