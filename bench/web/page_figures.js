@@ -8,7 +8,9 @@ import {fileURLToPath} from 'node:url';
 
 import {launchBrowser} from '../../tests/web/support/browser.js';
 import {servePage} from '../../tests/web/support/server.js';
-import {fields, gameReady, openGame, settings, waitFor} from '../../tests/web/support/game.js';
+import {
+  closeHowToPlay, fields, gameReady, openGame, settings, waitFor,
+} from '../../tests/web/support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = process.argv[2] || path.join(root, 'build-web');
@@ -81,9 +83,11 @@ async function framesFor(page, ms) {
 async function frameCost() {
   const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
   const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
+  const seed = (/^# seed: *(\d+)/m.exec(solution) || [null, '1'])[1];
   const {context, page} = await fresh();
   await settings(page, 'set', 'Difficulty', 'int', difficulty);
-  await openGame(browser, site, {page, query: '?scene=Level_1&script=scenes/solutions/Level_1.script'});
+  await openGame(browser, site,
+                 {page, query: `?scene=Level_1&seed=${seed}&script=scenes/solutions/Level_1.script`});
   await gameReady(page);
   await waitFor(page, (state) => state.scene === 'Level_1');
   console.log(`  in play, ${await framesFor(page, 6000)}`);
@@ -91,8 +95,8 @@ async function frameCost() {
 
   // Paused as soon as the ball is in play, before it can fall.
   const paused = await fresh('?scene=Level_1');
-  await waitFor(paused.page, (state) => state.scene === 'Level_1' &&
-    fields(state, 'Player', 'Player').isGravityExistent);
+  await closeHowToPlay(paused.page);
+  await waitFor(paused.page, (state) => fields(state, 'Player', 'Player').isGravityExistent);
   const now = await paused.page.evaluate(() => window.deflect.dump().realTime);
   await paused.page.evaluate((at) => window.deflect.play(`at ${at} click BtPause\n`), (now + 0.05).toFixed(2));
   await waitFor(paused.page, (state) => state.panels.includes('PanelPause'), {what: 'the pause panel'});

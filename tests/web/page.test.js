@@ -11,7 +11,8 @@ import {fileURLToPath} from 'node:url';
 import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
 import {
-  drag, dump, fields, gameReady, object, openGame, settings, tap, waitFor, waitForScene,
+  closeHowToPlay, drag, dump, fields, gameReady, object, openGame, settings, tap, waitFor,
+  waitForScene,
 } from './support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -63,8 +64,9 @@ test('the title screen appears, and taps reach the first level through the stage
 test('a touch drag lays a plate beside the ball, across the drag', async () => {
   const {context, page} = await freshGame('?scene=Level_1');
   try {
-    await waitFor(page, (state) => state.scene === 'Level_1' &&
-      fields(state, 'Player', 'Player').isGravityExistent, {what: 'the ball in play'});
+    await closeHowToPlay(page);
+    await waitFor(page, (state) => fields(state, 'Player', 'Player').isGravityExistent,
+                  {what: 'the ball in play'});
     await drag(page, {x: 640, y: 420}, {x: 740, y: 420});
     const state = await waitFor(page, (s) => fields(s, 'PlatePerp', 'BlockDurations').isOn,
                                 {what: 'a plate laid'});
@@ -85,11 +87,13 @@ test('a touch drag lays a plate beside the ball, across the drag', async () => {
 test('the shipped solution clears the first level, and a reload keeps the record and the difficulty', async () => {
   const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
   const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
+  const seed = (/^# seed: *(\d+)/m.exec(solution) || [null, '1'])[1];
   const {context, page} = await freshGame();
   try {
     const set = await settings(page, 'set', 'Difficulty', 'int', difficulty);
     assert.equal(set.status, 0, set.err);
-    await openGame(browser, site, {page, query: '?scene=Level_1&script=scenes/solutions/Level_1.script'});
+    await openGame(browser, site,
+                   {page, query: `?scene=Level_1&seed=${seed}&script=scenes/solutions/Level_1.script`});
     await gameReady(page);
     const cleared = await waitFor(page, (state) => state.panels.includes('PanelClear'),
                                   {what: 'the clear panel', timeout: 30000});
@@ -216,6 +220,7 @@ test('a script line that cannot be carried out ends the page with the desktop\'s
 test('the browser\'s back gesture is the back key: it pauses a level', async () => {
   const {context, page} = await freshGame('?scene=Level_1');
   try {
+    await closeHowToPlay(page);
     await waitFor(page, (state) => fields(state, 'Player', 'Player').isGravityExistent,
                   {what: 'the ball in play'});
     await page.goBack();

@@ -5,7 +5,9 @@ import {fileURLToPath} from 'node:url';
 
 import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
-import {drag, fields, gameReady, object, openGame, tap, waitFor, waitForScene} from './support/game.js';
+import {
+  closeHowToPlay, drag, fields, gameReady, object, openGame, tap, waitFor, waitForScene,
+} from './support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const out = path.join(root, 'docs/screenshots');
@@ -39,8 +41,8 @@ await shot('web-stage-select', {width: 844, height: 390}, '', async (page) => {
 });
 // A plate laid in the first level, the ball on its way back up.
 await shot('web-level', {width: 844, height: 390}, '?scene=Level_1&platform=desktop', async (page) => {
-  await waitFor(page, (state) => state.scene === 'Level_1' &&
-    fields(state, 'Player', 'Player').isGravityExistent);
+  await closeHowToPlay(page);
+  await waitFor(page, (state) => fields(state, 'Player', 'Player').isGravityExistent);
   await settle(300);
   await drag(page, {x: 640, y: 400}, {x: 660, y: 300});
   await settle(250);

@@ -92,3 +92,15 @@ export async function settings(page, ...words) {
   await page.evaluate(() => window.deflect.stored());
   return result;
 }
+
+// The first level may open with the how-to-play panel, which holds the ball until its OK: waits
+// for the panel or the ball in play, and closes the panel.
+export async function closeHowToPlay(page) {
+  const state = await waitFor(page, (s) => s.scene.startsWith('Level_') &&
+    (s.panels.includes('PanelHowToPlay') || fields(s, 'Player', 'Player').isGravityExistent),
+  {what: 'the how-to-play panel or the ball in play'});
+  if (!state.panels.includes('PanelHowToPlay')) return;
+  const [x, y] = object(state, 'BtOnOffPanelHowToPlay').position;
+  await tap(page, x, y);
+  await waitFor(page, (s) => !s.panels.includes('PanelHowToPlay'), {what: 'the how-to-play panel closed'});
+}
