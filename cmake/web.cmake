@@ -10,11 +10,11 @@ endif()
 # Header-only libraries come from the system's Debian packages, seen through a folder of their
 # own so no other system header reaches the browser build.
 set(DEFLECT_WEB_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${DEFLECT_WEB_HOST_HEADERS}")
 foreach(header_dir nlohmann fmt toml++ CLI)
   if(NOT EXISTS "/usr/include/${header_dir}")
     message(FATAL_ERROR "/usr/include/${header_dir} is missing: run scripts/install-deps.sh")
   endif()
-  file(MAKE_DIRECTORY "${DEFLECT_WEB_HOST_HEADERS}")
   file(CREATE_LINK "/usr/include/${header_dir}" "${DEFLECT_WEB_HOST_HEADERS}/${header_dir}" SYMBOLIC)
 endforeach()
 
@@ -27,7 +27,7 @@ file(GLOB DEFLECT_WEB_SOURCES CONFIGURE_DEPENDS
   platform/server_services/*.cpp platform/sdl/*.cpp platform/web/*.cpp
   app/*.cpp app/web/*.cpp)
 file(GLOB_RECURSE DEFLECT_WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
-# The desktop's own: its main, its HTTP over libcurl, the headless virtual clock.
+# The desktop's own: its main and its run (window or headless), its HTTP over libcurl.
 list(REMOVE_ITEM DEFLECT_WEB_SOURCES
   ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/curl_http_backend.cpp
   ${CMAKE_SOURCE_DIR}/app/game_run.cpp)
@@ -83,8 +83,10 @@ target_link_options(deflect PRIVATE
 # begin with '$'.
 file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json"
   "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The data file is packed at link time: a changed scene or clip links again.
+file(GLOB_RECURSE DEFLECT_WEB_DATA CONFIGURE_DEPENDS scenes/* assets/*)
 set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/platform/web/browser_storage.js")
+  "${CMAKE_SOURCE_DIR}/platform/web/browser_storage.js" ${DEFLECT_WEB_DATA})
 
 foreach(file index.html page.js page.css manifest.webmanifest)
   configure_file("${DEFLECT_WEB_PAGE}/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
