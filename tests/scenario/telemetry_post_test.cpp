@@ -87,17 +87,21 @@ TEST_P(TelemetryOnASlowNetwork, ABurstOfPostsHoldsUpNeitherTheFramesNorTheExit) 
     for (int post = 0; post < kPosts; ++post)
         script += "at " + std::to_string(1 + (post + 0.5) / 60) + " click BtChangeDifficulty\n";
     dir.Write("s.txt", script);
-    dir.Write("c.toml", "[telemetry]\nendpoint = \"" + endpoint + "\"\n");
-
-    const auto started = std::chrono::steady_clock::now();
-    const RunResult run = RunDeflect(
-        {"--headless", "--scene", "StageSelectScene", "--script", (dir / "s.txt").string(),
-         "--config", (dir / "c.toml").string(), "--data", (dir / "data").string(), "--dump",
-         (dir / "d.json").string(), "--trace", (dir / "t.jsonl").string()});
-    const auto took = std::chrono::steady_clock::now() - started;
-
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_LT(took, kHttpTimeout) << "no frame and no exit waited for a post's time-out";
+    // The same run without an endpoint shows what the frames cost on this machine now.
+    const auto play = [&](const std::string& endpoint, const std::string& data) {
+        dir.Write("c.toml", "[telemetry]\nendpoint = \"" + endpoint + "\"\n");
+        const auto started = std::chrono::steady_clock::now();
+        const RunResult run = RunDeflect(
+            {"--headless", "--scene", "StageSelectScene", "--script", (dir / "s.txt").string(),
+             "--config", (dir / "c.toml").string(), "--data", (dir / data).string(), "--dump",
+             (dir / "d.json").string(), "--trace", (dir / "t.jsonl").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return std::chrono::steady_clock::now() - started;
+    };
+    const auto alone = play("", "alone");
+    const auto took = play(endpoint, "data");
+    EXPECT_LT(took - alone, kHttpTimeout - 1s)
+        << "no frame and no exit waited for a post's time-out";
     const json dump = dir.ReadJson("d.json");
     EXPECT_EQ(dump["telemetry"].size(), static_cast<size_t>(kPosts));
     int dropLines = 0;
