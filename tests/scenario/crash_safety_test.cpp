@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/dump_reading.h"
+#include "tests/support/retry_cycle.h"
 #include "tests/support/run_deflect.h"
+#include "tests/support/scripted_run.h"
 #include "tests/support/settings_files.h"
 
 namespace deflect::testing {
@@ -137,57 +139,26 @@ int Loads(const fs::path& trace, const std::string& scene) {
     return loads;
 }
 
-std::string At(double time, const std::string& action) {
-    std::ostringstream line;
-    line.precision(10);
-    line << "at " << time << " " << action << "\n";
-    return line.str();
-}
-
-// A level's script moved to start at `offset` seconds.
-std::string Shifted(const std::string& script, double offset) {
-    std::istringstream lines(script);
-    std::string shifted;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("at ", 0) != 0) continue;
-        std::istringstream words(line.substr(3));
-        double time = 0;
-        words >> time;
-        std::string rest;
-        std::getline(words, rest);
-        shifted += At(time + offset, rest.substr(1));
-    }
-    return shifted;
-}
-
 // What a player does between kills, each a run of its own.
 enum class Session { ClearsAndDeaths, Reward, SettingsCommand };
 
+const StoredSettings kHard = {{"Difficulty", "int", "1"}};  // the solution's difficulty
+
 // Level_1 cleared by its solution and lost by waiting, in turn, each time retried from the panel.
-// Each cycle is found once by playing it: the headless clock makes it repeat exactly when the
-// next starts a whole number of 0.1 s later, where frames (1/60 s) and fixed steps (1/50 s)
-// line up again, so each retry waits for the next such moment.
 class Sessions {
 public:
     explicit Sessions(const ScratchDir& dir) : dir_(dir) {
-        const std::string solution = ReadText(kSolution);
-        const Cycle clear = Calibrated(solution, kClearRetryAt, "BtRetryOfPanelClear");
+        const RetryCycle clear = MeasureRetryCycle(dir, "Level_1", ReadText(kSolution),
+                                                   kClearRetryAt, "BtRetryOfPanelClear", kHard);
         // Past the first level's how-to-play panel, the ball falls onto the needles.
-        const Cycle death = Calibrated(kOk, kDeathRetryAt, "BtRetryOfPanelDeath");
-        // As many cycles as the build plays in about kSessionSeconds, so a sanitizer build's
+        const RetryCycle death =
+            MeasureRetryCycle(dir, "Level_1", kOk, kDeathRetryAt, "BtRetryOfPanelDeath", kHard);
+        // As many rounds as the build plays in about kSessionSeconds, so a sanitizer build's
         // slower runs take no longer.
-        const double cycleWallSeconds =
-            secondsPerPlayedSecond_ * (clear.frames + death.frames) / kFrameRate;
-        const int cycles = std::clamp(static_cast<int>(kSessionSeconds / cycleWallSeconds), 2, 30);
-        int start = 0;
-        for (int cycle = 0; cycle < cycles; ++cycle) {
-            for (const Cycle* next : {&clear, &death}) {
-                cycles_ += Shifted(next->script, start / kFrameRate);
-                start += next->frames;
-            }
-        }
-        cyclesSeconds_ = start / kFrameRate;
-        dir_.Write("cycles.txt", cycles_);
+        const double roundWallSeconds =
+            death.wallPerPlayedSecond * (clear.frames + death.frames) / 60.0;
+        const int rounds = std::clamp(static_cast<int>(kSessionSeconds / roundWallSeconds), 2, 30);
+        dir_.Write("cycles.txt", RepeatedCycles({clear, death}, rounds, cyclesSeconds_));
         dir_.Write("reward.txt", kOk + At(9, "click BtWantSkipOnDeathPanel") +
                                      At(9.5, "click BtYesToSkipOnPanelWantSkip") +
                                      At(10, "ad reward"));
@@ -235,53 +206,12 @@ private:
 
     // The first level opens with the how-to-play panel, which holds it until its OK.
     static inline const std::string kOk = At(0.1, "click BtOnOffPanelHowToPlay");
-    static constexpr double kFrameRate = 60;
     static constexpr double kSessionSeconds = 0.3;
-    static constexpr int kAlignedFrames = 6;
     // Mid-frame, long after the buttons open.
-    static constexpr double kClearRetryAt = 10 + 0.5 / kFrameRate;
-    static constexpr double kDeathRetryAt = 6 + 0.5 / kFrameRate;
-
-    struct Cycle {
-        std::string script;  // from the level's load
-        int frames;          // to the next load
-    };
-
-    Cycle Calibrated(const std::string& actions, double retryAt, const std::string& button) {
-        const int frames = FramesToTheNextLoad(actions + At(retryAt, "click " + button));
-        const int wait = (kAlignedFrames - frames % kAlignedFrames) % kAlignedFrames;
-        return {actions + At(retryAt + wait / kFrameRate, "click " + button), frames + wait};
-    }
-
-    // Also times the run.
-    int FramesToTheNextLoad(const std::string& script) {
-        const fs::path data = dir_ / "calibration";
-        fs::remove_all(data);
-        EXPECT_EQ(RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data.string()})
-                      .exitCode,
-                  0);
-        dir_.Write("calibration.txt", script);
-        const fs::path trace = dir_ / "calibration.jsonl";
-        constexpr double kPlayedSeconds = 20;
-        const auto started = Clock::now();
-        const RunResult run =
-            RunDeflect({"--headless", "--scene", "Level_1", "--data", data.string(), "--script",
-                        (dir_ / "calibration.txt").string(), "--seconds",
-                        std::to_string(kPlayedSeconds), "--trace", trace.string()});
-        secondsPerPlayedSecond_ =
-            std::chrono::duration<double>(Clock::now() - started).count() / kPlayedSeconds;
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        std::vector<double> loads;
-        for (const auto& event : TraceEvents(trace, "scene-loaded"))
-            if (event["scene"] == "Level_1") loads.push_back(event["realTime"]);
-        EXPECT_GE(loads.size(), 2u) << "the retry reloads the level";
-        return loads.size() >= 2 ? static_cast<int>(std::lround((loads[1] - loads[0]) * kFrameRate))
-                                 : 600;
-    }
+    static constexpr double kClearRetryAt = 10 + 0.5 / 60;
+    static constexpr double kDeathRetryAt = 6 + 0.5 / 60;
 
     const ScratchDir& dir_;
-    double secondsPerPlayedSecond_ = 0;  // wall time, as calibrating found it
-    std::string cycles_;
     double cyclesSeconds_ = 0;
 };
 
@@ -293,9 +223,7 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
     ScratchDir dir;
     const Sessions sessions(dir);
     const fs::path data = dir / "data";
-    ASSERT_EQ(
-        RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data.string()}).exitCode,
-        0);
+    Store(data.string(), kHard);
 
     // How long each session runs when nothing stops it, so the kills land all through it.
     const std::vector<Session> kinds = {Session::ClearsAndDeaths, Session::Reward,
@@ -304,7 +232,7 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
     for (Session kind : kinds) {
         const fs::path scratch = dir / "timing";
         fs::remove_all(scratch);
-        RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", scratch.string()});
+        Store(scratch.string(), kHard);
         const auto started = Clock::now();
         const RunResult run = RunDeflect(sessions.Args(kind, scratch, dir / "timing.jsonl", 0));
         length[kind] =
@@ -367,7 +295,7 @@ TEST(CrashSafety, KilledBeforeAnyOfItsWritesARunLeavesADataFolderThatOpensWhole)
     const struct {
         const char* what;
         std::vector<std::string> args;  // after the data folder
-        bool prepared;                  // Difficulty 1 stored first, so the solution clears
+        bool prepared;                  // kHard stored first, so the solution clears
     } phases[] = {
         {"a first run that dies in Level_1",
          {"--headless", "--scene", "Level_1", "--script", (dir / "ok.txt").string(), "--seconds",
@@ -383,12 +311,7 @@ TEST(CrashSafety, KilledBeforeAnyOfItsWritesARunLeavesADataFolderThatOpensWhole)
         for (int at = 1;; ++at) {
             const fs::path data = fs::absolute(dir / "data");
             fs::remove_all(data);
-            if (phase.prepared) {
-                ASSERT_EQ(RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data",
-                                      data.string()})
-                              .exitCode,
-                          0);
-            }
+            if (phase.prepared) Store(data.string(), kHard);
             const Stored before = phase.prepared ? ReadStore(data) : Stored{};
             const fs::path trace = dir / "t.jsonl";
             fs::remove(trace);

@@ -1,0 +1,56 @@
+// Survival mode played for long, as a player who cannot put it down: a run kept alive by a plate
+// laid under the ball every 1.1 s (a rhythm found by searching drag timings), and a run that dies
+// and is retried from the death panel over and over. The sanitizer build's LeakSanitizer checks
+// each end; bench/long_survival.sh plays a whole hour of each and reports resident memory.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/dump_reading.h"
+#include "tests/support/retry_cycle.h"
+#include "tests/support/run_deflect.h"
+#include "tests/support/scripted_run.h"
+
+namespace deflect::testing {
+namespace {
+
+constexpr double kMinutes = 10;
+const StoredSettings kSurvivalOpen = {{"Difficulty", "int", "1"},
+                                      {"SaveData", "string", "stamp_1:A"}};
+
+RunResult PlaySurvival(const ScratchDir& dir, const std::string& script, double seconds) {
+    Store((dir / "data").string(), kSurvivalOpen);
+    dir.Write("s.txt", script);
+    return RunDeflect({"--headless", "--scene", "SurvivalMode_0", "--data", (dir / "data").string(),
+                       "--script", (dir / "s.txt").string(), "--seconds", std::to_string(seconds),
+                       "--dump", (dir / "d.json").string(), "--trace", (dir / "t.jsonl").string()});
+}
+
+TEST(LongRun, SurvivalKeptAliveForTenMinutesEndsCleanly) {
+    ScratchDir dir;
+    std::string script = At(2.1083, "drag 640 360 700 300");
+    for (double at = 3.2083; at < kMinutes * 60; at += 1.1)
+        script += At(at, "drag 640 360 640 300");
+    const RunResult run = PlaySurvival(dir, script, kMinutes * 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(TraceEvents(dir / "t.jsonl", "death").empty()) << "the ball lives all along";
+    const nlohmann::json dump = dir.ReadJson("d.json");
+    const auto& countdown = DumpedFields(dump, "TextTimeLeft", "TimeLimit");
+    EXPECT_GT(countdown["timelimit"].get<double>(), kMinutes * 60 - 10) << "the score counts on";
+}
+
+TEST(LongRun, SurvivalDiedAndRetriedForTenMinutesEndsCleanly) {
+    ScratchDir dir;
+    const RetryCycle cycle = MeasureRetryCycle(dir, "SurvivalMode_0", "", 6 + 0.5 / 60,
+                                               "BtRetryOfPanelDeath", kSurvivalOpen);
+    const int rounds = static_cast<int>(kMinutes * 60 * 60 / cycle.frames);
+    double seconds = 0;
+    const std::string script = RepeatedCycles({cycle}, rounds, seconds);
+    const RunResult run = PlaySurvival(dir, script, seconds);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(TraceEvents(dir / "t.jsonl", "death").size(), static_cast<size_t>(rounds));
+}
+
+}  // namespace
+}  // namespace deflect::testing
