@@ -2,6 +2,7 @@
 
 #include "game/rules/settings_keys.h"
 #include "platform/settings_store.h"
+#include "platform/settings_transaction.h"
 
 namespace deflect {
 namespace {
@@ -68,12 +69,24 @@ void KeepAsideBeforeRestore(SettingsStore& settings) {
     settings.SetBool(keys::kUndoRestoreKept, true);
 }
 
+void StoreRestoredProgress(SettingsStore& settings, const ProgressValues& restored) {
+    SettingsTransaction transaction(settings);
+    KeepAsideBeforeRestore(settings);
+    if (restored.saveData) settings.SetString(keys::kSaveData, *restored.saveData);
+    if (restored.bestSurvivalModeScore)
+        settings.SetInt(keys::kBestSurvivalModeScore, *restored.bestSurvivalModeScore);
+    if (restored.playLogs) settings.SetString(keys::kPlayLogs, *restored.playLogs);
+    if (restored.theNumberOfPlayLogs)
+        settings.SetInt(keys::kTheNumberOfPlayLogs, *restored.theNumberOfPlayLogs);
+}
+
 bool CanUndoRestore(SettingsStore& settings) {
     return settings.HasKey(keys::kUndoRestoreKept);
 }
 
 bool UndoRestore(SettingsStore& settings) {
     if (!CanUndoRestore(settings)) return false;
+    SettingsTransaction transaction(settings);
     Write(settings, kStored, Read(settings, kKept));
     settings.DeleteKey(keys::kUndoRestoreKept);
     Write(settings, kKept, ProgressValues{});

@@ -24,6 +24,9 @@ ProgressValues ReadProgressValues(SettingsStore& settings);
 
 // Keeps the four values as they stand now, replacing whatever an earlier restore kept.
 void KeepAsideBeforeRestore(SettingsStore& settings);
+// The restore itself: keeps the four values aside and stores each value that came back, in one
+// transaction, so a restore is on the disk whole or not at all.
+void StoreRestoredProgress(SettingsStore& settings, const ProgressValues& restored);
 bool CanUndoRestore(SettingsStore& settings);
 // Puts the kept values back (a value that was not stored is deleted again) and forgets them.
 // False, changing nothing, when nothing is kept.

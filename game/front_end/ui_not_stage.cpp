@@ -631,27 +631,36 @@ void UINotStage::RestoreFromBestScore(const std::string& record, bool succeeded,
         return EndCloudWork(panelLoadingDataFromCloudIsFailed);
     SettingsStore& settings = engine().settings();
     replacedByRestore_ = ReadProgressValues(settings);
-    KeepAsideBeforeRestore(settings);
-    ShowUndoRestore();
-    settings.SetString(keys::kSaveData, record);
-    // Written by something else than this game: the local score stays, and the undo takes the
-    // record back.
     const std::optional<int32_t> best = ParseRestoredNumber(bestScore);
-    if (!best) return EndCloudWork(panelLoadingDataFromCloudIsFailed);
-    settings.SetInt(keys::kBestSurvivalModeScore, *best);
+    if (!best) {
+        // Written by something else than this game: the local score stays, and the undo takes
+        // the record back.
+        StoreRestoredProgress(settings, {record, std::nullopt, std::nullopt, std::nullopt});
+        ShowUndoRestore();
+        return EndCloudWork(panelLoadingDataFromCloudIsFailed);
+    }
     restored_ = {record, best, std::nullopt, std::nullopt};
 
-    // The last two are stored even if the page has gone by the time they answer.
-    GPGSBinder::Inst().LoadCloud(kCloudPlayLogs, [&settings, alive = std::weak_ptr<int>(alive_),
+    // Nothing is stored until the last two have answered, and then everything at once, even if
+    // the page has gone by then.
+    auto cloud = std::make_shared<ProgressValues>(restored_);
+    auto store = [&settings, cloud, answers = std::make_shared<int>(0),
+                  alive = std::weak_ptr<int>(alive_), this] {
+        if (++*answers < 2) return;
+        StoreRestoredProgress(settings, *cloud);
+        if (!alive.expired()) ShowUndoRestore();
+    };
+    GPGSBinder::Inst().LoadCloud(kCloudPlayLogs, [cloud, store, alive = std::weak_ptr<int>(alive_),
                                                   this](bool loaded, std::string playLogs) {
-        if (loaded) settings.SetString(keys::kPlayLogs, playLogs);
+        if (loaded) cloud->playLogs = playLogs;
+        store();
         if (!alive.expired()) RestorePlayLogs(loaded, playLogs);
     });
     GPGSBinder::Inst().LoadCloud(
         kCloudTheNumberOfPlayLogs,
-        [&settings, alive = std::weak_ptr<int>(alive_), this](bool loaded, std::string count) {
-            const std::optional<int32_t> lines = loaded ? ParseRestoredNumber(count) : std::nullopt;
-            if (lines) settings.SetInt(keys::kTheNumberOfPlayLogs, *lines);
+        [cloud, store, alive = std::weak_ptr<int>(alive_), this](bool loaded, std::string count) {
+            if (loaded) cloud->theNumberOfPlayLogs = ParseRestoredNumber(count);
+            store();
             if (!alive.expired()) RestoreTheNumberOfPlayLogs(loaded, count);
         });
     EndCloudWork(panelLoadingDataFromCloudIsDone);

@@ -9,6 +9,7 @@
 #include "game/rules/settings_keys.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/log.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -137,6 +138,26 @@ TEST_F(ForeignBackupTest, ALineCountThatIsNoNumberKeepsTheLocalOneAndEndsFailed)
     EXPECT_FALSE(Shown("PanelLoadingDataFromCloudIsDone"));
     ui().ClosePanelLoadingDataToCloudIsFailed();
     EXPECT_FALSE(ui().isWorkingWithCloud);
+}
+
+// The disk fills up in the middle of the restore's writes: none of them is stored, so the
+// player is never left with the cloud's record beside the local play log.
+TEST_F(ForeignBackupTest, ARestoreThatCannotBeStoredWholeStoresNothing) {
+    WriteSavedGame("BasicLevelSaveData", "cloud_1:B_2:F");
+    WriteSavedGame("BestSurvivalModeScore", "700");
+    WriteSavedGame("PlayLogs", "cloud\n");
+    WriteSavedGame("TheNumberOfPlayLogs", "1");
+    const std::filesystem::path data = world.Root() / "data";
+    // Room for what is kept for the undo, the record and the best score, and no more.
+    testing::FillDiskAfter(data / SqliteSettingsStore::kDatabaseFileName, 7);
+    Restore();
+    EXPECT_EQ(world.settings().GetString(keys::kSaveData), "cloud_1:B_2:F") << "kept for the run";
+    SqliteSettingsStore onDisk(data);
+    EXPECT_EQ(onDisk.GetString(keys::kSaveData), "local_1:A_2:A");
+    EXPECT_EQ(onDisk.GetInt(keys::kBestSurvivalModeScore), 5000);
+    EXPECT_EQ(onDisk.GetString(keys::kPlayLogs), "local\n");
+    EXPECT_EQ(onDisk.GetInt(keys::kTheNumberOfPlayLogs), 1);
+    EXPECT_FALSE(CanUndoRestore(onDisk));
 }
 
 }  // namespace
