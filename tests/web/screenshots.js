@@ -39,6 +39,11 @@ await shot('web-stage-select', {width: 844, height: 390}, '', async (page) => {
   await waitForScene(page, 'StageSelectScene');
   await settle(1500);
 });
+// The first level opens with how to play, its film running.
+await shot('web-how-to-play', {width: 844, height: 390}, '?scene=Level_1', async (page) => {
+  await waitFor(page, (state) => state.panels.includes('PanelHowToPlay'));
+  await settle(1600);
+});
 // A plate laid in the first level, the ball on its way back up.
 await shot('web-level', {width: 844, height: 390}, '?scene=Level_1&platform=desktop', async (page) => {
   await closeHowToPlay(page);
