@@ -2,18 +2,28 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <pqxx/pqxx>
 
+#include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 
 namespace deflect::testing {
 namespace {
+
+// A bound, not a speed goal: a cluster starts in a fraction of a second.
+constexpr auto kStartBound = std::chrono::seconds(30);
 
 bool RunAsRoot() {
     return ::geteuid() == 0;
@@ -37,12 +47,8 @@ PostgresCluster::PostgresCluster(FromBackup, const PostgresCluster& primary)
 }
 
 PostgresCluster::~PostgresCluster() {
-    try {
-        if (running_)
-            RunTool("pg_ctl", {"-D", (folder_ / "data").string(), "-m", "immediate", "-w", "stop"});
-    } catch (const std::exception&) {
-        // Nothing more can be done in a destructor; the folder goes all the same.
-    }
+    // Immediate shutdown: nothing of it is kept.
+    if (running_) End(SIGQUIT);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -58,28 +64,66 @@ void PostgresCluster::MakeFolder() {
         throw std::runtime_error("cannot give " + folder_.string() + " to nobody");
 }
 
-void PostgresCluster::RunTool(const std::string& tool, std::vector<std::string> args) const {
-    std::vector<std::string> argv;
+std::vector<std::string> PostgresCluster::AsOwner(const std::string& tool,
+                                                  std::vector<std::string> args) const {
+    std::vector<std::string> argv{DEFLECT_SETPRIV};
     if (RunAsRoot())
-        argv = {DEFLECT_SETPRIV, "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        argv.insert(argv.end(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    // A test that dies, however it dies, takes its cluster with it.
+    argv.insert(argv.end(), {"--pdeathsig", "SIGQUIT"});
     argv.push_back((std::filesystem::path(DEFLECT_POSTGRES_BIN) / tool).string());
     argv.insert(argv.end(), args.begin(), args.end());
-    const RunResult run = RunProgram(argv, folder_);
+    return argv;
+}
+
+void PostgresCluster::RunTool(const std::string& tool, std::vector<std::string> args) const {
+    const RunResult run = RunProgram(AsOwner(tool, std::move(args)), folder_);
     if (run.exitCode != 0) throw std::runtime_error(tool + " failed: " + run.out + run.err);
 }
 
 void PostgresCluster::Start() {
-    RunTool(
-        "pg_ctl",
-        {"-D", (folder_ / "data").string(), "-l", (folder_ / "log").string(), "-w", "-o",
-         "-c listen_addresses='' -c unix_socket_directories=" + folder_.string() + " " + settings_,
-         "start"});
+    std::vector<std::string> args = {"-D", (folder_ / "data").string(),
+                                     "-c", "listen_addresses=",
+                                     "-c", "unix_socket_directories=" + folder_.string()};
+    std::istringstream settings(settings_);
+    for (std::string word; settings >> word;) args.push_back(word);
+    // The postmaster is this process's own child, not pg_ctl's daemon.
+    postmaster_ =
+        StartProgram(AsOwner("postgres", args), folder_ / "out", folder_ / "log", folder_);
     running_ = true;
+    const auto end = std::chrono::steady_clock::now() + kStartBound;
+    while (std::chrono::steady_clock::now() < end) {
+        if (Ready()) return;
+        int status = 0;
+        if (::waitpid(postmaster_, &status, WNOHANG) == postmaster_) {
+            running_ = false;
+            throw std::runtime_error("postgres stopped at start: " + ReadText(folder_ / "log"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    End(SIGQUIT);
+    throw std::runtime_error("postgres did not start: " + ReadText(folder_ / "log"));
+}
+
+bool PostgresCluster::Ready() const {
+    // The postmaster's status, on the eighth line of its pid file.
+    std::ifstream file(folder_ / "data" / "postmaster.pid");
+    std::string line;
+    for (int i = 0; i < 8 && std::getline(file, line); ++i) {
+    }
+    return line.starts_with("ready");
+}
+
+void PostgresCluster::End(int signal) {
+    ::kill(postmaster_, signal);
+    int status = 0;
+    ::waitpid(postmaster_, &status, 0);
+    running_ = false;
 }
 
 void PostgresCluster::Stop() {
-    RunTool("pg_ctl", {"-D", (folder_ / "data").string(), "-m", "fast", "-w", "stop"});
-    running_ = false;
+    // Fast shutdown: clients are told, the cluster is left whole.
+    End(SIGINT);
 }
 
 std::string PostgresCluster::Connection(const std::string& database) const {

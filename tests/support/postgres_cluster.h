@@ -3,6 +3,8 @@
 // socket in that folder, stopped and removed with the object. PostgreSQL refuses to run as root,
 // so a test run by root runs the cluster as "nobody".
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,11 +41,17 @@ private:
     PostgresCluster(FromBackup, const PostgresCluster& primary);
 
     void MakeFolder();
-    // Runs a PostgreSQL program as the cluster's owner; throws with its output when it fails.
+    // The command line of a PostgreSQL program run as the cluster's owner.
+    std::vector<std::string> AsOwner(const std::string& tool, std::vector<std::string> args) const;
+    // Runs one to its end; throws with its output when it fails.
     void RunTool(const std::string& tool, std::vector<std::string> args) const;
+    bool Ready() const;
+    // Signals the postmaster and waits for it to end.
+    void End(int signal);
 
     std::filesystem::path folder_;
     std::string settings_;
+    pid_t postmaster_ = -1;
     bool running_ = false;
 };
 

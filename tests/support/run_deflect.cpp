@@ -52,11 +52,9 @@ RunResult RunDeflect(const std::vector<std::string>& args, const ProcessControl&
     return RunProgram(std::move(argv), {}, control);
 }
 
-RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder,
-                     const ProcessControl& control) {
-    ScratchDir capture;
-    const std::string outFile = (capture / "stdout").string();
-    const std::string errFile = (capture / "stderr").string();
+pid_t StartProgram(std::vector<std::string> argv, const std::filesystem::path& out,
+                   const std::filesystem::path& err, const std::filesystem::path& workingFolder,
+                   const std::vector<std::string>& environment) {
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
@@ -64,16 +62,14 @@ RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    std::vector<std::string> environment = control.environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<std::string> entries = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
     std::vector<char*> environmentPointers;
-    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    for (std::string& entry : entries) environmentPointers.push_back(entry.data());
     environmentPointers.push_back(nullptr);
 
     pid_t pid = 0;
@@ -81,6 +77,16 @@ RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path&
                                     environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+    return pid;
+}
+
+RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder,
+                     const ProcessControl& control) {
+    ScratchDir capture;
+    const std::filesystem::path outFile = capture / "stdout";
+    const std::filesystem::path errFile = capture / "stderr";
+    const pid_t pid =
+        StartProgram(std::move(argv), outFile, errFile, workingFolder, control.environment);
 
     // Until it is waited for, the process keeps its number even once it has ended, so the kill
     // never reaches another one.

@@ -2,7 +2,9 @@
 // Runs the real game binary with arguments, as a player or a tool would, and collects what it
 // printed and wrote.
 
+#include <sys/types.h>
 #include <chrono>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +31,12 @@ RunResult RunDeflect(const std::vector<std::string>& args, const ProcessControl&
 // Any program (argv[0] a path), started in workingFolder when one is given.
 RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path& workingFolder = {},
                      const ProcessControl& control = {});
+// Starts a program (argv[0] a path) with its output going to files, and returns its process id
+// without waiting for it; `environment` comes on top of this process's own.
+pid_t StartProgram(std::vector<std::string> argv, const std::filesystem::path& out,
+                   const std::filesystem::path& err,
+                   const std::filesystem::path& workingFolder = {},
+                   const std::vector<std::string>& environment = {});
 
 // A fresh folder for one test's data, dumps and scripts; removed afterwards.
 class ScratchDir {

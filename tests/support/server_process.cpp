@@ -1,8 +1,6 @@
 #include "tests/support/server_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +13,6 @@
 #include <vector>
 
 #include "tests/support/run_deflect.h"
-
-extern char** environ;
 
 namespace deflect::testing {
 namespace {
@@ -81,20 +77,11 @@ void ServerProcess::Start() {
         if (status != 0) throw std::runtime_error("migrate failed: " + output);
     }
 
-    std::vector<std::string> argv{DEFLECT_SERVER_BINARY, "serve", "--config", config.string()};
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    const std::string out = (folder_ / "stdout").string(), err = (folder_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const int spawned =
-        posix_spawn(&pid_, pointers[0], &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start deflect-server");
+    // A test that dies, however it dies, takes its server with it.
+    pid_ = StartProgram({DEFLECT_SETPRIV, "--pdeathsig", "SIGTERM", DEFLECT_SERVER_BINARY, "serve",
+                         "--config", config.string()},
+                        folder_ / "stdout", folder_ / "stderr");
+    const std::string out = (folder_ / "stdout").string();
 
     const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     const auto end = std::chrono::steady_clock::now() + kStartBound;
