@@ -19,13 +19,16 @@ Vec2 Unit(Vec2 v) {
 }
 }  // namespace
 
+std::string LineTime(long frame) {
+    const double time = static_cast<double>(frame) / HeadlessRunner::kFramesPerSecond;
+    return fmt::format("{:.4f}", std::floor(time * 1e4) / 1e4);
+}
+
 std::string DragLine(const Drag& drag) {
-    const double time = static_cast<double>(drag.frame) / HeadlessRunner::kFramesPerSecond;
-    const double early = std::floor(time * 1e4) / 1e4;
     const long x = std::lround(kScreenCentreX + drag.direction.x * kDragPixels);
     const long y = std::lround(kScreenCentreY + drag.direction.y * kDragPixels);
-    return fmt::format("at {:.4f} drag {:.0f} {:.0f} {} {}", early, kScreenCentreX, kScreenCentreY,
-                       x, y);
+    return fmt::format("at {} drag {:.0f} {:.0f} {} {}", LineTime(drag.frame), kScreenCentreX,
+                       kScreenCentreY, x, y);
 }
 
 std::optional<Vec2> DragFor(Vec2 incoming, Vec2 outgoing, float smallestTurnDegrees) {

@@ -19,8 +19,11 @@ struct Drag {
 // Frames from the press to the release.
 inline constexpr long kDragFrames = 2;
 
-// "at T drag 640 360 X Y": T the press frame's time, written a hair early so that it falls on
-// that frame and not the one after.
+// A frame's time as a script line gives it, a hair early so that the line falls on that frame
+// and not the one after.
+std::string LineTime(long frame);
+
+// "at T drag 640 360 X Y", T the press frame's.
 std::string DragLine(const Drag& drag);
 
 // The drag that sends a ball moving with incoming off along outgoing (any length): its plate is

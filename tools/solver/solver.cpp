@@ -10,6 +10,8 @@
 
 #include "app/solution_file.h"
 #include "game/ball/player.h"
+#include "game/level_screen/panel_how_to_play.h"
+#include "platform/ui/button.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/shared/script.h"
@@ -78,6 +80,7 @@ public:
 
 private:
     void Settle();
+    void PressOpeningPanel();
     void Pass(int width);
     bool GoTo(const Node& node, long frame);
     void Expand(const Node& node, std::vector<Node>& children);
@@ -102,6 +105,7 @@ private:
     std::optional<RunReader> reader_;
     std::optional<ViewCheck> view_;
     Node root_;
+    std::vector<std::string> opening_;  // lines carried out before the root
     std::optional<double> launchedAt_;  // scaled time
     double started_ = CpuSeconds();
     bool done_ = false;
@@ -130,6 +134,7 @@ void Search::Settle() {
         if (waited > kMostFramesToSettle)
             throw std::runtime_error(run.sceneName() + ": the ball is not in play after " +
                                      std::to_string(waited) + " frames");
+        PressOpeningPanel();
         const Player* ball = run.ball();
         if (ball && ball->isGravityExistent && ball->isPlayerAlive) {
             if (!launchedAt_) launchedAt_ = run.engine().time().time;
@@ -154,6 +159,23 @@ void Search::Settle() {
     view_.emplace(run.engine());
     root_.freeFrame = run.NextFrame();
     root_.score = Guess(reader_->Read());
+}
+
+// A level that opens with the how-to-play panel holds still until its OK: the run presses it on
+// the first frame it can, and the solution's script begins with that click.
+void Search::PressOpeningPanel() {
+    if (!opening_.empty()) return;
+    const GameObject* panel = run_.engine().Find(PanelHowToPlay::kObjectName);
+    if (!panel) return;
+    for (GameObject* object : run_.engine().Objects()) {
+        const auto* button = object->GetComponent<Button>();
+        if (!button || !button->Interactable() || !object->ActiveInHierarchy() ||
+            !button->onClick.text.ends_with(".OnOffPanelHowToPlay"))
+            continue;
+        opening_.push_back(fmt::format("at {} click {}", LineTime(run_.NextFrame()), object->Name()));
+        run_.Follow(ParseScript(opening_.back(), "solver"));
+        return;
+    }
 }
 
 bool Search::Survived() {
@@ -285,7 +307,7 @@ double Search::Guess(const RunState& state) const {
 }
 
 void Search::Found(std::vector<Drag> drags, const RunState& state, long frame) {
-    Solution found{std::move(drags), state.timeLeft, frame};
+    Solution found{opening_, std::move(drags), state.timeLeft, frame};
     if (report_.best && !(found < *report_.best)) return;
     if (!report_.best) report_.firstClearSeconds = CpuSeconds() - started_;
     Say(fmt::format("clear: {:.2f} s left, {} drags, {:.1f} s CPU", found.timeLeft,
@@ -310,6 +332,7 @@ std::string SolutionScript(const Solution& solution, int32_t difficulty, uint64_
                            const std::string& comment) {
     std::string text = SolutionHeader(difficulty, seed);
     if (!comment.empty()) text += "# " + comment + "\n";
+    for (const std::string& line : solution.opening) text += line + "\n";
     for (const Drag& drag : solution.drags) text += DragLine(drag) + "\n";
     return text;
 }

@@ -38,6 +38,7 @@ struct SolverOptions {
 };
 
 struct Solution {
+    std::vector<std::string> opening;  // script lines before the first drag (a panel's OK)
     std::vector<Drag> drags;
     float timeLeft = 0;
     long clearFrame = 0;
