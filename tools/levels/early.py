@@ -54,7 +54,7 @@ def level_4():
     """Timing: one second on the clock, so the launch itself must reach the first time item,
     and every item buys the next three seconds. A chain of them leads along a low tunnel."""
     chain = [(1.0, 2.8), (2.0, 3.2), (5, 1), (8, 3), (11, 0.5), (14, 3), (17, 0.5), (20, 3),
-             (23, 0.5), (27, 2.5), (31, 0)]
+             (23, 0.5), (27, 2.5)]
     course = frame(-4, -4, 42, 6, left="wall", right="wall") + [
         *items(chain),
         needle_block("Stalactite", 12.5, 4.5, 0.5, 3),
@@ -80,7 +80,7 @@ def level_5():
         bumper("BumperTwo", 10, -1),
         bumper("BumperThree", 23, -1.5),
         bumper("BumperFour", 28, -2),
-        *items([(7.5, 3), (12, 4.5), (25.5, 4), (30, 1)]),
+        *items([(12, 4.5), (25.5, 4)]),
         clear_item(37, -2.5),
     ]
     physics = Physics(gravity=0.0062, rebound=0.19, launch=0.03, view=5.5, camera_speed=1.5)
@@ -101,7 +101,7 @@ def level_6():
         bumper("StepFour", 11.5, 9),
         bumper("StepFive", 12.5, 12.5),
         wall("TowerTwoTop", 16, 11.15, 3),
-        *items([(0, 1), (1.5, 4.5), (0, 8), (11, 4), (12, 15), (21, 6)]),
+        *items([(1.5, 4.5), (12, 15), (21, 6)]),
         clear_item(16, 12),
     ]
     physics = Physics(gravity=0.0055, rebound=0.2, launch=0.0, view=6, camera_speed=2)
@@ -115,7 +115,7 @@ def level_7():
         *[needle_block(f"Tooth{i}", 4 + 5 * i, -2.5 if i % 2 == 0 else 3.5, 0.6, 3)
           for i in range(7)],
         *[bumper(f"Bumper{i}", 6.5 + 5 * i, 0) for i in range(6)],
-        *items([(1.5, 2.5), (11.5, -2), (16.5, 2.5), (26.5, 2.5), (31.5, -2), (36, 2)]),
+        *items([(11.5, -2), (16.5, 2.5), (26.5, 2.5), (31.5, -2)]),
         clear_item(37.5, -2.5),
     ]
     physics = Physics(gravity=0.007, rebound=0.21, launch=0.05, view=5.5, camera_speed=1.5)
@@ -140,7 +140,7 @@ def level_9():
     """The magnet: a red magnet in the middle of the room pulls the ball round it, past a ring
     of time items; the clear item lies beyond a needle wall, through a window."""
     ring = [(8 + 2.8 * dx, 0.5 + 2.8 * dy) for dx, dy in
-            ((1, 0), (0.7, 0.7), (0, 1), (-0.7, 0.7), (-1, 0), (-0.7, -0.7), (0, -1), (0.7, -0.7))]
+            ((1, 0), (0.7, 0.7), (0, 1), (-0.7, 0.7), (-1, 0), (-0.7, -0.7), (0, -1))]
     course = frame(-6, -5, 30, 6, left="wall", right="wall") + [
         magnet("Magnet", 8, 0.5, True, radius=4),
         *doorway("Window", 16, -5, 6, 2.5, 4),

@@ -17,7 +17,7 @@ def level_21():
     ledges = [needle_block(f"Ledge{i}", 3.2 if i % 2 == 0 else -3.2, top - 8.5 - 5 * i, 2.6, 0.5)
               for i in range(floors)]
     course = frame(-5, -5, 5, top + 4) + slants + ledges + [
-        *items([(-2, top - 13), (2, top - 18), (-2, top - 28), (2, top - 33), (-2, top - 43)]),
+        *items([(2, top - 18), (-2, top - 28), (-2, top - 43)]),
         wall("Pedestal", 0, -3, 2),
         clear_item(0, -2.2),
     ]
@@ -26,11 +26,12 @@ def level_21():
 
 
 def level_22():
-    """A maze of lights and walls: five doorways in a row, and walls between them whose
+    """A maze of lights and walls: twelve doorways in a row, and walls between them whose
     rebounds step the lights as well as the plates do."""
     doors = [(6, -1, 1.5, 1), (14, 1.5, 4, 0), (22, -3, -0.5, 2), (30, -0.5, 2, 1),
-             (38, 2, 4.5, 2), (46, -2.5, 0, 0)]
-    course = frame(-6, -5, 56, 6, left="wall", right="wall")
+             (38, 2, 4.5, 2), (46, -2.5, 0, 0), (54, 0, 2.5, 2), (62, 2, 4.5, 1),
+             (70, -3, -0.5, 0), (78, 1, 3.5, 2), (86, -1.5, 1, 1), (94, 2, 4.5, 0)]
+    course = frame(-6, -5, 104, 6, left="wall", right="wall")
     for i, (x, low, high, light) in enumerate(doors):
         course += doorway(f"Door{i}", x, -5, 6, low, high, light=light)
     course += [
@@ -39,18 +40,21 @@ def level_22():
         wall("Kicker", 26, -3, 2.5, angle=-30),
         wall("Roof", 34, 4, 2.5, angle=30),
         wall("Step", 42, -1, 2.5, angle=-30),
-        *items([(18, -2), (34, -3), (42, 3)]),
-        clear_item(53, -2.5),
+        wall("Lid", 58, 4, 2.5, angle=30),
+        wall("Sill", 66, -3, 2.5, angle=-45),
+        wall("Ledge", 82, -2, 2.5, angle=30),
+        wall("Eave", 90, 4, 2.5, angle=-30),
+        *items([(42, 3)]),
+        clear_item(101, -2.5),
     ]
-    physics = Physics(gravity=0.005, rebound=0.17, launch=0.05, view=6, camera_speed=1.5)
+    physics = Physics(gravity=0.0042, rebound=0.15, launch=0.05, view=6, camera_speed=1.5)
     return level("Level_22", (-3, -3), physics, course)
 
 
 def level_23():
-    """A string of time items wound between two red magnets; follow the pull from one to the
+    """A string of time items wound between two magnets that pull; follow the pull from one to the
     other without touching the needle posts between them."""
-    string = [(3, 1), (6, 3.5), (9, 2), (11, 0), (13, -2), (15, -3.5), (18, -1), (21, 1),
-              (24, 3)]
+    string = [(3, 1), (6, 3.5), (9, 2), (11, 0), (13, -2), (15, -3.5), (18, -1), (21, 1)]
     course = frame(-6, -5, 32, 6, left="wall", right="wall") + [
         magnet("MagnetOne", 7, 1, True, radius=3, strength=0.004),
         magnet("MagnetTwo", 15, 0, True, radius=3, strength=0.004),
@@ -72,7 +76,7 @@ def level_24():
         *doorway("Door", 13, -5, 6, -0.5, 2, light=1),
         wheel("WheelTwo", 21, 0.5, arms, speed=1.2),
         *doorway("DoorTwo", 27, -5, 6, 1, 3.5, light=2),
-        *items([(4, 3.5), (7, -3.5), (17, 3), (21, -3.5)]),
+        *items([(21, -3.5)]),
         clear_item(34, 2),
     ]
     physics = Physics(gravity=0.0063, rebound=0.2, launch=0.04, view=6, camera_speed=1.5)
@@ -89,7 +93,7 @@ def level_25():
         needle_wall("Post", 7, -5, -1.5),
         needle_wall("PostTwo", 14, 1, 6),
         needle_wall("PostThree", 22, -5, 0),
-        *items([(4, 2.5), (10, -2.5), (18, -1.5)]),
+        *items([(18, -1.5)]),
         clear_item(27, 2),
     ]
     physics = Physics(gravity=0.0065, launch=0.05, view=6, camera_speed=1.5)
@@ -100,11 +104,12 @@ def level_26():
     """An astronaut's low gravity: the ball floats, every rebound carries it far, and the room
     is a field of mines to drift through."""
     mines = [(2, 2), (5, -2), (8, 3), (11, 0), (14, -3), (14, 4), (18, 1), (21, -2), (24, 3),
-             (28, -1), (31, 3.5), (34, -3), (37, 1), (41, 4), (44, -2), (47, 2)]
-    course = frame(-6, -6, 56, 8, left="wall", right="wall") + [
+             (28, -1), (31, 3.5), (34, -3), (37, 1), (41, 4), (44, -2), (47, 2), (51, -3),
+             (54, 1), (57, 4.5), (60, -1), (64, 2.5), (67, -3), (70, 1), (74, 4)]
+    course = frame(-6, -6, 82, 8, left="wall", right="wall") + [
         *[needle_ball(f"Mine{i}", x, y, 0.7) for i, (x, y) in enumerate(mines)],
-        *items([(5, 1.5), (11, 4), (18, -3), (24, -1), (31, 0.5)]),
-        clear_item(52, 0),
+        *items([(31, 0.5), (57, -3)]),
+        clear_item(78, 0),
     ]
     physics = Physics(gravity=0.0015, rebound=0.15, launch=0.05, view=6.5, camera_speed=1.2)
     return level("Level_26", (-3, -3), physics, course)
@@ -130,7 +135,7 @@ def level_27():
 def level_28():
     """Calm: gentle gravity and a soft rebound, a long wave of time items over a quiet needle
     floor; only a clean sweep of them gives an A."""
-    wave = [(1 + 2 * i, 1 + 2.5 * math.sin(i * math.pi / 4)) for i in range(13)]
+    wave = [(1 + 2 * i, 1 + 2.5 * math.sin(i * math.pi / 4)) for i in range(12)]
     course = frame(-6, -5, 32, 6, left="wall", right="wall") + [
         *items(wave),
         needle_block("Reef", 14, -3.5, 4, 1),
@@ -157,7 +162,7 @@ def level_30():
     """The finale: bumpers, both magnets, wheels, lit doorways and walls, one after another
     down a long hall."""
     arms = [(a, 2.4, "needle") for a in (0, 90, 180, 270)]
-    course = frame(-6, -5, 70, 7, left="wall", right="wall") + [
+    course = frame(-6, -5, 92, 7, left="wall", right="wall") + [
         bumper("BumperOne", 4, -2),
         bumper("BumperTwo", 7, 2),
         magnet("MagnetPush", 12, 2.5, False, radius=2.2),
@@ -170,8 +175,12 @@ def level_30():
         wheel("BumperWheel", 50, 0, [(a, 2.2, "bumper") for a in range(0, 360, 90)], speed=1.5),
         *doorway("DoorTwo", 57, -5, 7, 2, 4.5, light=2),
         magnet("MagnetLast", 63, -1, False, radius=2.2),
-        *items([(2, 3), (12, -1), (17, -1.5), (23, 4), (36, 3), (45, -2), (53, 4), (63, 3)]),
-        clear_item(67, 2),
+        bumper("BumperLast", 70, -2),
+        wheel("WheelLast", 77, 1, [(a, 2.2, "needle") for a in (45, 165, 285)], speed=1.4,
+              clockwise=True),
+        *doorway("DoorLast", 84, -5, 7, -0.5, 2, light=0),
+        *items([(12, -1), (23, 4), (45, -2), (63, 3), (77, 4.5)]),
+        clear_item(89, 2),
     ]
     physics = Physics(gravity=0.006, rebound=0.2, launch=0.05, view=6, camera_speed=1.5)
     return level("Level_30", (-3, -3), physics, course)

@@ -12,7 +12,7 @@ def level_11():
     course = frame(-6, -5, 34, 6, left="wall", right="wall") + [
         wheel("Wheel", 8, 0.5, arms, speed=0.8),
         wheel("WheelTwo", 20, 0.5, arms, speed=0.8, clockwise=True),
-        *items([(8, 2.2), (5, 3.5), (20, -1.2), (23, 3.5)]),
+        *items([(8, 2.2), (20, -1.2)]),
         needle_block("Post", 26.5, -3, 0.6, 4),
         clear_item(30, 1),
     ]
@@ -30,7 +30,7 @@ def level_12():
         needle_block("Divider", 12.5, -2, 0.6, 6),
         wheel("BumperWheelTwo", 19, 1, arms, speed=1.2),
         needle_block("DividerTwo", 24.5, 0, 0.6, 10),
-        *items([(7, 2.5), (11, 5), (19, 5), (22, -3)]),
+        *items([(11, 5), (19, 5), (22, -3)]),
         clear_item(29, 6),
     ]
     physics = Physics(gravity=0.0064, rebound=0.21, launch=0.04, view=6.5, camera_speed=1.8)
@@ -47,7 +47,7 @@ def level_13():
         wheel("Reflector", 27, 0.5, [(a, 2.2, "wall") for a in (0, 90, 180, 270)], speed=0.6),
         needle_wall("Screen", 20, -5, 2),
         *doorway("Door", 33, -5, 6, -1.5, 1.5),
-        *items([(9.5, 0.5), (6, 4.3), (13, -3.5), (20, 4), (27, 4.5)]),
+        *items([(9.5, 0.5), (27, 4.5)]),
         clear_item(37, -2),
     ]
     physics = Physics(gravity=0.005, rebound=0.18, launch=0.05, view=6, camera_speed=1.5)
@@ -55,12 +55,12 @@ def level_13():
 
 
 def level_14():
-    """Patience: a long switchback down through eight floors, each floor's gap at the other end
+    """Patience: a long switchback down through ten floors, each floor's gap at the other end
     from the last, with slow wheels guarding the drops. Two minutes on the clock; an A asks for
     a steady hand more than haste."""
     floors, wheels, places = [], [], []
-    for i in range(8):
-        y = 25 - 5 * i
+    for i in range(10):
+        y = 35 - 5 * i
         gap_right = i % 2 == 0
         # Each floor meets the wall on its closed side and leaves a gap of four on the other.
         floors.append(needle_block(f"Floor{i}", 5 if gap_right else 9, y, 24, 0.5))
@@ -68,12 +68,12 @@ def level_14():
         wheels.append(wheel(f"Guard{i}", gap_x, y - 2.5, [(a, 1.5, "needle") for a in (0, 180)],
                             speed=0.6, clockwise=i % 2 == 1))
         places.append((7, y + 2.6))
-    course = frame(-7, -19, 21, 30, left="wall", right="wall") + floors + wheels + [
-        *items(places[1:]),
+    course = frame(-7, -19, 21, 40, left="wall", right="wall") + floors + wheels + [
+        *items(places[5:6]),
         clear_item(-4, -16.5),
     ]
     physics = Physics(gravity=0.005, rebound=0.16, launch=0.03, view=6, camera_speed=1.5)
-    return level("Level_14", (-4, 26), physics, course)
+    return level("Level_14", (-4, 36), physics, course)
 
 
 def level_15():
@@ -92,10 +92,11 @@ def level_15():
 
 
 def level_16():
-    """Walls of lights: two walls, each with three doorways one above the other, their lights
+    """Walls of lights: five walls, each with three doorways one above the other, their lights
     out of step, so some doorway is always open, and the rebounds choose which."""
-    course = frame(-6, -6, 72, 8, left="wall", right="wall")
-    walls = (("First", 9, 0), ("Second", 25, 1), ("Third", 41, 2), ("Fourth", 57, 0))
+    course = frame(-6, -6, 88, 8, left="wall", right="wall")
+    walls = (("First", 9, 0), ("Second", 25, 1), ("Third", 41, 2), ("Fourth", 57, 0),
+             ("Fifth", 73, 1))
     for name, x, shift in walls:
         course += [
             needle_wall(f"{name}0", x, -6, -3),
@@ -110,10 +111,11 @@ def level_16():
         needle_block("Spine", 17, 1, 8, 0.6),
         needle_block("SpineTwo", 33, 3, 8, 0.6),
         needle_block("SpineThree", 49, -1, 8, 0.6),
-        *items([(3, 5), (14, -3), (30, -3), (36, 5.5), (46, 0)]),
-        clear_item(69, -3),
+        needle_block("SpineFour", 65, 3, 8, 0.6),
+        *items([(46, 0)]),
+        clear_item(85, -3),
     ]
-    physics = Physics(gravity=0.0045, rebound=0.16, launch=0.04, view=6.5, camera_speed=1.8)
+    physics = Physics(gravity=0.0035, rebound=0.14, launch=0.04, view=6.5, camera_speed=1.8)
     return level("Level_16", (-3, -4), physics, course)
 
 
@@ -126,7 +128,7 @@ def level_17():
         wall("BaffleThree", 20, -1, 3, angle=60),
         *doorway("GateOne", 8, -5, 6, -1.5, 1, light=1),
         *doorway("GateTwo", 16, -5, 6, 0, 2.5, light=2),
-        *items([(2, 2.5), (12, -2), (18, 4), (24, 3)]),
+        *items([(12, -2), (18, 4), (24, 3)]),
         clear_item(25, -2.5),
     ]
     physics = Physics(gravity=0.0065, launch=0.05, view=6, camera_speed=1.5)
@@ -162,8 +164,7 @@ def level_19():
         wheel("WheelThree", 45, 0.5, arms, speed=0.9),
         magnet("MagnetThree", 45, 0.5, True, radius=3.6, strength=0.004),
         needle_block("BarrierThree", 53, -1, 0.6, 8),
-        *items([(9, 2.3), (7.2, 0.5), (27, -1.3), (28.8, 0.5), (21, -4), (45, 2.3),
-                (46.8, 0.5)]),
+        *items([(9, 2.3), (27, -1.3), (21, -4), (45, 2.3)]),
         clear_item(58, 3),
     ]
     physics = Physics(gravity=0.0045, rebound=0.16, launch=0.05, view=6.5, camera_speed=1.8)
@@ -171,18 +172,19 @@ def level_19():
 
 
 def level_20():
-    """A breakthrough: two walls of bumpers block the room from floor to ceiling; each bumper
+    """A breakthrough: four walls of bumpers block the room from floor to ceiling; each bumper
     the ball meets is gone, and beyond the breaches lies the clear item."""
-    course = frame(-6, -5, 52, 7, left="wall", right="wall")
-    for name, x in (("Brick", 10), ("Block", 24), ("Stone", 38)):
+    course = frame(-6, -5, 66, 7, left="wall", right="wall")
+    for name, x in (("Brick", 10), ("Block", 24), ("Stone", 38), ("Slab", 52)):
         course += [bumper(f"{name}{i}", x, -4.2 + 1.25 * i) for i in range(9)]
         course += [bumper(f"{name}Behind{i}", x + 0.5, -3.6 + 1.25 * i) for i in range(8)]
     course += [
         needle_block("Spur", 5, 4, 3, 0.6),
         needle_block("SpurTwo", 18, -2.5, 3, 0.6),
         needle_block("SpurThree", 32, 4, 3, 0.6),
-        *items([(6, 5.5), (14, 4), (18, -4), (29, -2), (35, 5), (43, -3)]),
-        clear_item(48, 1),
+        needle_block("SpurFour", 46, -2.5, 3, 0.6),
+        *items([(29, -2)]),
+        clear_item(62, 1),
     ]
     physics = Physics(gravity=0.005, rebound=0.16, launch=0.04, view=6, camera_speed=1.5)
     return level("Level_20", (-3, -3), physics, course)

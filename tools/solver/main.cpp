@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     app.add_option("--beams", options.beamWidths, "beam width of each pass")->delimiter(',');
     app.add_option("--directions", options.directions, "outgoing directions tried per drag")
         ->check(CLI::Range(4, 360));
+    app.add_option("--delays", options.pressDelays,
+                   "frames waited before each drag, after the last one's release")
+        ->delimiter(',');
     app.add_option("--good-enough", goodEnough, "stop at the first clear with this much time left");
     app.add_option("--seed", options.seed, "the run's random seed (survival draws)");
     std::optional<double> survive;
