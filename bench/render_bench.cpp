@@ -1,9 +1,10 @@
 // One frame of a busy level drawn at 1280x720 by the software renderer: every mechanism kind on
 // screen as the levels draw it (walls, a row of needles, a spiked needle block, N and S magnets
 // with their letters, a turning wheel, a traffic light in its housing with its red zone, the
-// labelled time item and the glowing clear star, the launcher hole, the chasing wall, the ball
-// and both plates), the drag markers and their line, three particle bursts playing, and the clear panel
-// open over it all with its bar, texts and buttons.
+// labelled time item and the glowing clear star, the launcher hole, the chasing wall, the ball,
+// its ghost, the outline of the plate a drag would lay and both plates), the drag markers and
+// their line, three particle bursts playing, and the clear panel open over it all with its bar,
+// texts and buttons.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,10 @@ void AddField(json& objects) {
         Thing("ChasingWall", {-7.8, 0, 0}, {Sprite("box", {1, 9.2}, {0.85, 0.35, 0.3, 0.6}, 4)}));
     objects.push_back(
         Thing("Player", {-1, 0.5, 0}, {Sprite("circle", {0.3, 0.3}, {0.98, 0.82, 0.28, 1}, 10)}));
+    objects.push_back(Thing("Ghost", {-1.6, 0.9, 0},
+                            {Sprite("ring", {0.3, 0.3}, {0.98, 0.82, 0.28, 0.75}, 9)}));
+    objects.push_back(Thing("PlateOutline", {-1.2, 0.2, 0},
+                            {Sprite("roundedOutline", {0.6, 0.08}, {1, 1, 1, 0.5}, 6)}, -30));
     for (const auto& [name, x, rotation] :
          {std::tuple{"PlatePerp", -1.0, 20.0f}, std::tuple{"PlatePerp2", 1.5, -35.0f}})
         objects.push_back(Thing(name, {x, 0.1, 0},

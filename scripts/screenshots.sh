@@ -70,6 +70,14 @@ survival_drags() {
 }
 shot survival 6.25 "$(survival_drags)" -- --scene SurvivalMode_0
 
+# The ghost of the best clear: the solution is kept first; the next attempt leaves out its fourth
+# drag, and the ghost goes on along the kept run above the ball.
+mkdir -p "$work/ghost"
+"$game" settings set Difficulty int 1 --data "$work/ghost" > /dev/null
+"$game" --headless --seed 1 --data "$work/ghost" --scene Level_1 \
+  --script "$root/scenes/solutions/Level_1.script" --seconds 7
+shot ghost 3.3 "$(solution Level_1 | head -n 4)" -- --scene Level_1
+
 # The first level as it opens: its film shows the drag that works, the outline beside the ball.
 shot how-to-play 0.75 "" Difficulty=int:1 -- --scene Level_1
 

@@ -12,6 +12,7 @@
 #include "game/front_end/skipped_level_entrances.h"
 #include "game/front_end/stage_select_grades.h"
 #include "game/level_screen/difficulty.h"
+#include "game/rules/ghost_files.h"
 #include "game/rules/number_text.h"
 #include "game/rules/settings_keys.h"
 #include "game/services/gpgs_binder.h"
@@ -337,6 +338,8 @@ void UINotStage::ChangeDifficulty() {
 
 void UINotStage::BtKillAllSettings() {
     engine().settings().DeleteAll();
+    // The ghosts of best clears are part of what was played.
+    ForgetGhosts(engine().dataDir());
     LogOutGPGS();
     if (GameObject* ads = engine().Find(AdMobManager::kObjectName)) engine().Destroy(*ads);
     engine().LoadScene(kInitialScene);

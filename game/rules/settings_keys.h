@@ -17,6 +17,8 @@ inline constexpr const char* kWhetherUserPlayedMoreThanOnce =
 // Spelled so in every installation's data; do not correct it.
 inline constexpr const char* kNextAvilabelTimeToShowRewardAD = "NextAvilabelTimeToShowRewardAD";
 inline constexpr const char* kSkippedLevels = "SkippedLevels";  // string, "7_12_12"
+// The ghost of the best clear: shown unless false; the options page flips it.
+inline constexpr const char* kShowGhost = "ShowGhost";  // bool, true when absent
 
 // What the last cloud restore replaced, kept for its undo; each is stored only where the value it
 // keeps was, and the marker last, once all are kept.

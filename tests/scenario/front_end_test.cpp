@@ -3,6 +3,7 @@
 // the back key on each screen, the data reset and the desktop's quit and store page.
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -356,6 +357,9 @@ TEST(DataReset, DeletesEveryKeyAndComesBackToTheTitleAtEasy) {
     run.Set("SkippedLevels", "string", "4");
     run.Set("WhetherUserPlayedMoreThanOnce", "bool", "1");
     run.Set("NextAvilabelTimeToShowRewardAD", "string", "5/1/2024 3:00:00 PM");
+    const std::filesystem::path ghosts = std::filesystem::path(run.Data()) / "ghosts";
+    std::filesystem::create_directories(ghosts);
+    std::ofstream(ghosts / "Level_1.ghost") << "deflect ghost 1\ntime-left 20\nsteps 0\n";
     run.Run(
         "Page_Options",
         At(0.3, "click BtOnoffPanelResetDataOfGroupOfData") + At(0.4, "click BtKillAllSettings"),
@@ -368,6 +372,7 @@ TEST(DataReset, DeletesEveryKeyAndComesBackToTheTitleAtEasy) {
     int controllers = 0;
     for (const json& object : run.end["objects"]) controllers += object["name"] == "AdMobManager";
     EXPECT_EQ(controllers, 1) << "the old ad controller went with the reset";
+    EXPECT_FALSE(std::filesystem::exists(ghosts)) << "the ghosts of best clears went too";
 }
 
 TEST(Quitting, TheTitlesQuitButtonAndItsPanelEndTheRun) {

@@ -51,6 +51,16 @@ def ball(start, gravity, rebound, survival=False):
     }
 
 
+def ghost(start):
+    """The ghost of the level's best clear, replayed from the launch: a hollow ball. After the
+    ball, so it takes the ball's place after each step."""
+    return {"name": "Ghost", "position": [start[0], start[1], 0], "components": [
+        {"type": "Sprite", "shape": "ring", "size": [0.3, 0.3],
+         "color": [0.98, 0.82, 0.28, 0.75], "order": 9},
+        {"type": "GhostBall", "player": "@Player", "timeLimit": "@TextTimeLeft",
+         "clearItem": "@ItemClearStage"}]}
+
+
 def effects():
     objects = []
     for i in (1, 2, 3):
@@ -161,6 +171,11 @@ def level(name, start, physics, course, survival=False, caption_text=None, how_t
             {"type": "Camera", "orthographicSize": physics.view},
             {"type": "CameraMoving", "player": "@Player", "cameraSpeed": physics.camera_speed}]},
         ball(start, physics.gravity, physics.rebound, survival),
+    ]
+    # Survival has no clear to race.
+    if not survival:
+        objects.append(ghost(start))
+    objects += [
         {"name": "StartHole", "position": [start[0], start[1], 0], "scale": [0.1, 0.1, 0.1],
          "components": [
              {"type": "Sprite", "shape": "circle", "size": [3, 3],
