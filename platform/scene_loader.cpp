@@ -42,7 +42,7 @@ json ReadJson(const std::filesystem::path& file) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
         return json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // a number too large is out_of_range, not parse_error
         throw SceneError(fmt::format("{}: broken JSON: {}", file.string(), error.what()));
     }
 }

@@ -38,9 +38,18 @@ void BindBytes(sqlite3_stmt* statement, int parameter, const Bytes& bytes) {
                       SQLITE_STATIC);
 }
 
+// What SQLite says of a file that is no settings database, or no longer one: damaged pages, a
+// header it cannot read ("unsupported file format"), tables of another shape. A locked,
+// unreachable or full one is not: setting it aside would lose a good file.
 bool IsDamage(int result) {
-    const int primary = result & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (result & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_ERROR:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Without a journal beside it the file is read as it lies, so SQLite leaves no new files

@@ -27,8 +27,8 @@ struct SettingChange {
     SettingRow row;
 };
 
-// SQLite found the file is not a database, or a damaged one. Unlike a locked or unreachable
-// file, such a file will not get better by trying again.
+// SQLite found the file is not a database, a damaged one, or one of another shape. Unlike a
+// locked or unreachable file, such a file will not get better by trying again.
 class DamagedDatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneTest,
     ::testing::Values(
         BadScene{"broken JSON", R"({"objects": [ {"name": "A", })", {"JSON"}},
+        BadScene{"a number too large",
+                 R"({"objects": [ {"name": "A", "x": 8e888888888} ]})",
+                 {"JSON", "number overflow"}},
         BadScene{"unknown component",
                  R"({"objects": [{"name": "Ball", "components": [{"type": "Rocket"}]}]})",
                  {"object 'Ball'", "component 'Rocket'", "unknown component"}},
@@ -72,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [{"type": "Player", "timesOfBounced": 3}]}]})",
                  {"field 'timesOfBounced'"}},
         BadScene{"object without a name", R"({"objects": [{"tag": "Players"}]})", {"name"}},
-        BadScene{"missing prefab",
-                 R"({"objects": [{"prefab": "Ghost", "name": "G"}]})", {"Ghost.json"}},
+        BadScene{
+            "missing prefab", R"({"objects": [{"prefab": "Ghost", "name": "G"}]})", {"Ghost.json"}},
         BadScene{"no objects list", R"({"things": []})", {"objects"}}));
 
 TEST(SceneLoader, ExpandsPrefabsWithOverridesAndBindsPaths) {

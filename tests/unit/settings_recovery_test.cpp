@@ -110,6 +110,16 @@ TEST_F(SettingsRecoveryTest, ADamagedDatabaseIsSetAsideAndTheStoreStartsAfresh) 
              bytes.replace(0, 16, "0123456789abcdef");
              WriteBytes(db, bytes);
          }},
+        {"a schema format SQLite does not know",
+         [](const fs::path& db) {
+             std::string bytes = ReadBytes(db);
+             bytes.replace(44, 4, std::string("\0\0\0\x09", 4));
+             WriteBytes(db, bytes);
+         }},
+        {"a table of another shape",
+         [](const fs::path& db) {
+             testing::ExecSql(db, "DROP TABLE settings; CREATE TABLE settings (what TEXT)");
+         }},
         {"table page overwritten",
          [](const fs::path& db) {
              std::string bytes = ReadBytes(db);
