@@ -85,25 +85,24 @@ std::vector<Vec2> BoxOutline(LocalBox box) {
     return {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
 }
 
-// The rounded corners' radius in local units of each axis, at most half the box.
-Vec2 CornerRadius(const ShapeFrame& frame, LocalBox box, float cornerPixels) {
-    const Vec2 half = (box.max - box.min) * 0.5f;
+// So many output pixels, or that share of the box's shorter side if that is less, in local units
+// of each axis.
+Vec2 PixelsInBox(const ShapeFrame& frame, LocalBox box, float pixels, float shareOfSide) {
+    const Vec2 side = (box.max - box.min) * shareOfSide;
     const float lengthX = std::max(Length(frame.axisX), 1e-6f);
     const float lengthY = std::max(Length(frame.axisY), 1e-6f);
-    const float pixels =
-        std::min({cornerPixels, std::abs(half.x) * lengthX, std::abs(half.y) * lengthY});
-    return {pixels / lengthX, pixels / lengthY};
+    const float capped = std::min({pixels, std::abs(side.x) * lengthX, std::abs(side.y) * lengthY});
+    return {capped / lengthX, capped / lengthY};
 }
 
-// A spiked box's teeth: detailPixels deep, or a quarter of the short side if that is less, in
-// local units of each axis.
+// The rounded corners' radius, at most half the box.
+Vec2 CornerRadius(const ShapeFrame& frame, LocalBox box, float cornerPixels) {
+    return PixelsInBox(frame, box, cornerPixels, 0.5f);
+}
+
+// A spiked box's teeth: at most a quarter of the short side deep.
 Vec2 ToothDepth(const ShapeFrame& frame, LocalBox box, float detailPixels) {
-    const Vec2 quarter = (box.max - box.min) * 0.25f;
-    const float lengthX = std::max(Length(frame.axisX), 1e-6f);
-    const float lengthY = std::max(Length(frame.axisY), 1e-6f);
-    const float pixels =
-        std::min({detailPixels, std::abs(quarter.x) * lengthX, std::abs(quarter.y) * lengthY});
-    return {pixels / lengthX, pixels / lengthY};
+    return PixelsInBox(frame, box, detailPixels, 0.25f);
 }
 
 // One side's teeth, from a to b along the core's edge, their tips pushed out by `out`; teeth
