@@ -4,7 +4,7 @@ Module.deflectStorage = {
   folder: '/data',
   changed: false,
   copying: false,
-  // Resolves when every change made so far is in IndexedDB, for tests and for leaving the page.
+  // Resolves when every change made so far is in IndexedDB (the tests wait on it).
   idle: Promise.resolve(),
   endIdle: null,
 
@@ -45,7 +45,7 @@ Module.deflectStorage = {
     this.copying = true;
     FS.syncfs(false, (error) => {
       this.copying = false;
-      if (error) err('deflect: the kept data could not be written: ' + error);
+      if (error) Module.deflectPage.warn('Progress could not be kept in this browser: ' + error);
       if (this.changed) { this.writeThrough(); return; }
       this.endIdle();
     });
@@ -56,7 +56,7 @@ Module.deflectStorage = {
     FS.mount(IDBFS, {}, this.folder);
     addRunDependency('deflect-storage');
     FS.syncfs(true, (error) => {
-      if (error) err('deflect: the kept data could not be read: ' + error);
+      if (error) Module.deflectPage.warn('Kept progress could not be read in this browser: ' + error);
       this.watch();
       removeRunDependency('deflect-storage');
     });

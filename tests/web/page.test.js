@@ -185,6 +185,23 @@ test('what the page keeps in IndexedDB is sealed as on the desktop: no key or va
   }
 });
 
+test('when the browser refuses to keep the data, the page says so and the game plays on', async () => {
+  const {context, page} = await freshGame();
+  try {
+    // IndexedDB refusing every copy, as a full quota or a private window's storage would.
+    await page.evaluate(() => { IDBFS.reconcile = (from, to, done) => done(new Error('QuotaExceededError')); });
+    assert.equal((await settings(page, 'set', 'Difficulty', 'int', '1')).status, 0);
+    const notice = await page.$eval('#notice', (element) => ({
+      shown: getComputedStyle(element).display !== 'none', text: element.textContent}));
+    assert.ok(notice.shown, 'the notice is on screen');
+    assert.match(notice.text, /^Progress could not be kept in this browser: Error: QuotaExceededError$/);
+    const before = (await dump(page)).frame;
+    await waitFor(page, (state) => state.frame > before + 30, {what: 'the game going on'});
+  } finally {
+    await context.close();
+  }
+});
+
 test('a damaged stored database is set aside and the game starts afresh, as on the desktop', async () => {
   const {context, page} = await freshGame();
   try {

@@ -64,6 +64,15 @@ var Module = {
       showFailure(errorLines.filter((line) => line.startsWith('deflect:')).join('\n') ||
                   'The game could not go on.');
     },
+    // A problem the game plays on through (the browser's storage refused), shown for a while.
+    warn(text) {
+      console.error('deflect: ' + text);
+      const notice = document.getElementById('notice');
+      notice.textContent = text;
+      notice.classList.add('shown');
+      clearTimeout(this.noticeTimer);
+      this.noticeTimer = setTimeout(() => notice.classList.remove('shown'), 8000);
+    },
     ended() {
       loading.style.display = '';
       document.getElementById('loading-bar').style.display = 'none';
