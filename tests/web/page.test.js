@@ -84,7 +84,7 @@ test('a touch drag lays a plate beside the ball, across the drag', async () => {
   }
 });
 
-test('the shipped solution clears the first level, and a reload keeps the record and the difficulty', async () => {
+test('the shipped solution clears the first level, its ghost is kept, and a reload keeps the record and the difficulty', async () => {
   const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
   const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
   const seed = (/^# seed: *(\d+)/m.exec(solution) || [null, '1'])[1];
@@ -100,6 +100,8 @@ test('the shipped solution clears the first level, and a reload keeps the record
     const record = cleared.settings.SaveData.string;
     assert.match(record, /_1:[ABC]_2:F/, 'the clear is in the progress record');
     await page.evaluate(() => window.deflect.stored());
+    assert.ok((await storedFiles(page)).includes('/data/deflect/ghosts/Level_1.ghost'),
+              'the clear\'s ghost is kept too');
 
     await openGame(browser, site, {page});
     await gameReady(page);
