@@ -2,15 +2,32 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/log.h"
+#include "platform/shared/set_aside.h"
 
 namespace deflect {
 namespace {
 constexpr const char* kFolder = "ghosts";
+
+// Moved out of the way rather than read again at every attempt: said once, kept for a look.
+void SetAsideUnreadable(const std::filesystem::path& file, std::string_view problem) {
+    try {
+        const std::filesystem::path aside = SetAside(file, SetAsideStamp());
+        Log::Write(
+            fmt::format("ghost: {} cannot be read ({}); moved it to {}, and the next "
+                        "clear makes a new one",
+                        file.string(), problem, aside.string()));
+    } catch (const std::runtime_error& error) {
+        Log::Write(fmt::format("ghost: {} cannot be read ({}) nor moved ({}); it is left out",
+                               file.string(), problem, error.what()));
+    }
+}
+
 }  // namespace
 
 std::filesystem::path GhostFile(const std::filesystem::path& dataDir, std::string_view scene) {
@@ -18,16 +35,14 @@ std::filesystem::path GhostFile(const std::filesystem::path& dataDir, std::strin
 }
 
 std::optional<GhostRecord> LoadGhost(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
     std::ostringstream text;
-    text << in.rdbuf();
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        text << in.rdbuf();
+    }
     GhostReading reading = ReadGhostText(text.str());
-    if (!reading.record)
-        Log::Write(
-            fmt::format("ghost: {} cannot be read ({}); it is left out, and the next clear "
-                        "replaces it",
-                        file.string(), reading.problem));
+    if (!reading.record) SetAsideUnreadable(file, reading.problem);
     return std::move(reading.record);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the ghosts of best clears live: one file a level in the data folder's "ghosts" folder,
-// written whole or not at all. A file that cannot be read costs one log line and counts as no
-// ghost, so the next clear replaces it.
+// written whole or not at all. A file that cannot be read is set aside with one log line and
+// counts as no ghost, so the next clear makes a new one.
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +13,7 @@ namespace deflect {
 
 std::filesystem::path GhostFile(const std::filesystem::path& dataDir, std::string_view scene);
 
-// None when there is no file, or with one log line when it cannot be read.
+// None when there is no file, or when it cannot be read: then it is set aside, with a log line.
 std::optional<GhostRecord> LoadGhost(const std::filesystem::path& file);
 
 // Through a file beside it and a rename, so a crash leaves the old ghost or the new one; a

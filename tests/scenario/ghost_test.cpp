@@ -13,6 +13,7 @@
 #include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 #include "tests/support/scripted_run.h"
+#include "tests/support/settings_files.h"
 
 namespace deflect::testing {
 namespace {
@@ -144,8 +145,13 @@ TEST_F(GhostTest, TheBestClearIsKeptAndReplayedStepForStep) {
 
 TEST_F(GhostTest, ADamagedGhostCostsOneLogLineAndTheNextClearReplacesIt) {
     std::filesystem::create_directories(File().parent_path());
-    std::ofstream(File()) << "deflect ghost 1\ntime-left 99\nsteps 400\n1 2\n3 oops\n";
+    const std::string damaged = "deflect ghost 1\ntime-left 99\nsteps 400\n1 2\n3 oops\n";
+    std::ofstream(File()) << damaged;
     Play(level);
+    const auto aside =
+        FilesStartingWith(File().parent_path(), File().stem().string() + "-unreadable-");
+    ASSERT_EQ(aside.size(), 1u) << "set aside, not read again at every attempt";
+    EXPECT_EQ(ReadText(aside[0]), damaged);
     int said = 0;
     for (const json& line : game.end["log"])
         said +=
