@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "tests/support/settings_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace deflect {
 namespace {
@@ -16,19 +17,12 @@ namespace fs = std::filesystem;
 
 class CloudStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "deflect-cloud-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        Log::Reset();
-    }
-    void TearDown() override {
-        Log::Reset();
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { Log::Reset(); }
+    void TearDown() override { Log::Reset(); }
     fs::path File() const { return folder_ / CloudStore::kFileName; }
 
-    fs::path folder_;
+    const testing::TempFolder temp_{"deflect-cloud"};
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(CloudStoreTest, ADamagedCloudIsSetAsideAndAnEmptyOneStarted) {

@@ -17,6 +17,7 @@
 #include "platform/settings/key_file.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "tests/support/settings_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace deflect {
 namespace {
@@ -49,16 +50,8 @@ public:
     fs::path KeyFile() const { return folder_ / SqliteSettingsStore::kKeyFileName; }
 
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "deflect-recovery-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        Log::Reset();
-    }
-    void TearDown() override {
-        Log::Reset();
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { Log::Reset(); }
+    void TearDown() override { Log::Reset(); }
 
     std::unique_ptr<SqliteSettingsStore> Open() {
         return std::make_unique<SqliteSettingsStore>(folder_);
@@ -90,7 +83,8 @@ protected:
         return kept + (text == kLongValue);
     }
 
-    fs::path folder_;
+    const testing::TempFolder temp_{"deflect-recovery"};
+    const fs::path folder_ = temp_.path();
 };
 
 struct Damage {

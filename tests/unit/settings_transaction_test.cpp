@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/settings/sqlite_settings_store.h"
 #include "tests/support/settings_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace deflect {
 namespace {
@@ -19,23 +20,20 @@ namespace fs = std::filesystem;
 class SettingsTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "deflect-transaction-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         store_ = Open();
         Log::Reset();
     }
     void TearDown() override {
         store_.reset();
         Log::Reset();
-        fs::remove_all(folder_);
     }
     std::unique_ptr<SqliteSettingsStore> Open() {
         return std::make_unique<SqliteSettingsStore>(folder_);
     }
     fs::path Database() const { return folder_ / SqliteSettingsStore::kDatabaseFileName; }
 
-    fs::path folder_;
+    const testing::TempFolder temp_{"deflect-transaction"};
+    const fs::path folder_ = temp_.path();
     std::unique_ptr<SqliteSettingsStore> store_;
 };
 
