@@ -47,10 +47,9 @@ public:
     // Makes every change, in order, or none of them: one SQL transaction.
     void Apply(const std::vector<SettingChange>& changes);
 
-    const std::filesystem::path& File() const { return file_; }
-
-    // The rows that can still be read from a damaged file, each on its own, so one bad page
-    // loses only the rows on it. Opens the file read-only and never throws.
+    // The rows that can still be read from a damaged file: a row that does not read loses only
+    // itself and the rows between it and the next that does not. Opens the file read-only and
+    // never throws.
     static std::vector<SettingRow> Salvage(const std::filesystem::path& file);
 
 private:
