@@ -203,10 +203,11 @@ void SqliteSettingsStore::KeepWhatReads(const std::filesystem::path& file,
     for (SettingRow& row : salvaged) {
         if (Load({row}) == 1) kept.push_back({SettingChange::Kind::Put, std::move(row)});
     }
-    Log::Write(
-        fmt::format("settings: {}; moved it to {} and started afresh, keeping the {} "
-                    "value(s) that could still be read",
-                    damage, aside.string(), kept.size()));
+    const std::string keeping =
+        kept.empty() ? "nothing in it could be read"
+                     : fmt::format("keeping the {} value(s) that could still be read", kept.size());
+    Log::Write(fmt::format("settings: {}; moved it to {} and started afresh, {}", damage,
+                           aside.string(), keeping));
     Flush(kept, "the values read from the damaged file");
 }
 
