@@ -225,21 +225,29 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
     const fs::path data = dir / "data";
     Store(data.string(), kHard);
 
-    // How long each session runs when nothing stops it, so the kills land all through it.
+    // How long each session runs when nothing stops it, so the kills land all through it; and
+    // that it plays what it is meant to.
     const std::vector<Session> kinds = {Session::ClearsAndDeaths, Session::Reward,
                                         Session::SettingsCommand};
     std::map<Session, std::chrono::microseconds> length;
     for (Session kind : kinds) {
         const fs::path scratch = dir / "timing";
+        const fs::path trace = dir / "timing.jsonl";
         fs::remove_all(scratch);
+        fs::remove(trace);
         Store(scratch.string(), kHard);
         const auto started = Clock::now();
-        const RunResult run = RunDeflect(sessions.Args(kind, scratch, dir / "timing.jsonl", 0));
+        const RunResult run = RunDeflect(sessions.Args(kind, scratch, trace, 0));
         length[kind] =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (kind == Session::ClearsAndDeaths) {
+            EXPECT_GE(Events(trace, "clear"), 2);
+            EXPECT_EQ(Events(trace, "clear"), Events(trace, "death"));
+        } else if (kind == Session::Reward) {
+            EXPECT_EQ(Loads(trace, "Level_2"), 1) << "the reward skips the level";
+        }
     }
-    EXPECT_GE(Events(dir / "timing.jsonl", "clear"), 0);
 
     std::mt19937 random(20261224);  // the same kills on every run of the test
     Stored before = ReadStore(data);
