@@ -1,6 +1,7 @@
 // Figures of the built page in headless chromium on this machine: the download's size gzipped,
 // load to first drawn frame, the cost of a frame in play, and memory after visiting every level.
 //   node bench/web/page_figures.js [BUILD-DIR]   (default build-web; needs tests/web's npm ci)
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -121,18 +122,10 @@ function rendererResidentKiB() {
   return sizes;
 }
 
-// The desktop's memory tour (bench/memory_tour.sh): from survival to the stage select, into
-// Level_1, then each level skipped through its death panel and a rewarded ad, up to Level_30.
+// The window's memory tour (bench/memory_tour_script.sh), its times moved to start from `offset`.
 function tourScript(offset) {
-  const at = (seconds) => (offset + seconds).toFixed(2);
-  const lines = [`at ${at(7.0)} click BtLevelSelectOfPanelDeath`, `at ${at(8.2)} click BtGoTo:Level_1`];
-  for (let level = 1; level <= 29; ++level) {
-    const start = 12.8 + 4.8 * (level - 1);
-    lines.push(`at ${at(start)} clock +3h`, `at ${at(start)} click BtWantSkipOnDeathPanel`,
-               `at ${at(start + 0.5)} click BtYesToSkipOnPanelWantSkip`, `at ${at(start + 1.0)} ad reward`);
-  }
-  lines.push(`at ${at(152)} click BtLevelSelectOfPanelDeath`);
-  return lines.join('\n') + '\n';
+  const script = execFileSync(path.join(root, 'bench/memory_tour_script.sh'), {encoding: 'utf8'});
+  return script.replace(/^at (\d+(?:\.\d+)?)/gm, (line, at) => `at ${(offset + Number(at)).toFixed(2)}`);
 }
 
 async function memoryTour() {
