@@ -10,45 +10,41 @@ DEADLY = [0.8, 0.25, 0.3, 1]
 BUMPER = [0.9, 0.45, 0.75, 1]
 
 
-def needle_strip(name, x, y, width, pointing_up=True, height=0.45):
-    """A row of spikes from x to x + width with its base at y; one trigger covers the row."""
-    spikes = max(1, round(width / 0.5))
-    step = width / spikes
-    tip = height if pointing_up else -height
+def needle_strip(name, x, y, width, pointing_up=True):
+    """A row of spikes from x to x + width with its base at y."""
+    return needle_row(name, x, width, y, "up" if pointing_up else "down")
+
+
+def needle_column(name, x, y, height, pointing_right=True):
+    """A column of spikes from y to y + height with its base at x."""
+    return needle_row(name, y, height, x, "right" if pointing_right else "left")
+
+
+def needle_row(name, start, length, base, tips, height=0.45):
+    """Spikes along one axis from start to start + length, standing on the line at base with
+    their tips towards tips ("up", "down", "left" or "right"); one trigger covers the row."""
+    along_x = tips in ("up", "down")
+    outwards = 1 if tips in ("up", "right") else -1
+
+    def place(along, across):
+        return [along, across, 0] if along_x else [across, along, 0]
+
+    spikes = max(1, round(length / 0.5))
+    step = length / spikes
     children = [{
         "name": f"Spike{i}",
-        "position": [-width / 2 + step * (i + 0.5), 0, 0],
-        "rotation": 0 if pointing_up else 180,
+        "position": place(-length / 2 + step * (i + 0.5), 0),
+        "rotation": {"up": 0, "down": 180, "right": -90, "left": 90}[tips],
         "components": [{"type": "Sprite", "shape": "triangle", "size": [step, height],
                         "color": NEEDLE_COLOR, "order": 2}],
     } for i in range(spikes)]
     # The trigger stops a little short of the tips, so a ball has to meet the spikes to die.
+    trigger = [length, height * 0.8] if along_x else [height * 0.8, length]
     return {
         "name": name,
         "tag": "NeedleDestroyingBall",
-        "position": [x + width / 2, y + tip / 2, 0],
-        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width, height * 0.8]}],
-        "children": children,
-    }
-
-
-def needle_column(name, x, y, height, pointing_right=True, depth=0.45):
-    """A column of spikes from y to y + height with its base at x."""
-    spikes = max(1, round(height / 0.5))
-    step = height / spikes
-    tip = depth if pointing_right else -depth
-    children = [{
-        "name": f"Spike{i}",
-        "position": [0, -height / 2 + step * (i + 0.5), 0],
-        "rotation": -90 if pointing_right else 90,
-        "components": [{"type": "Sprite", "shape": "triangle", "size": [step, depth],
-                        "color": NEEDLE_COLOR, "order": 2}],
-    } for i in range(spikes)]
-    return {
-        "name": name,
-        "tag": "NeedleDestroyingBall",
-        "position": [x + tip / 2, y + height / 2, 0],
-        "components": [{"type": "BoxCollider", "isTrigger": True, "size": [depth * 0.8, height]}],
+        "position": place(start + length / 2, base + outwards * height / 2),
+        "components": [{"type": "BoxCollider", "isTrigger": True, "size": trigger}],
         "children": children,
     }
 
