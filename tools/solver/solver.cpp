@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <map>
 #include <stdexcept>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "app/solution_file.h"
 #include "game/ball/player.h"
 #include "game/level_screen/panel_how_to_play.h"
-#include "platform/ui/button.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/shared/script.h"
 #include "platform/time.h"
+#include "platform/ui/button.h"
 #include "platform/world_snapshot.h"
 #include "tools/level_run.h"
 #include "tools/solver/level_map.h"
@@ -40,7 +40,7 @@ constexpr long kPatienceFrames = 20;
 constexpr float kHopefulSpeedFactor = 2.5f;
 // The chasing wall comes on at 3.5 units a second; ten points a second are scored meanwhile.
 constexpr double kSurvivalPointsPerUnit = 10 / 3.5;
-// The frames waited before a frame a snapshot may be taken in gives up.
+// How long the search waits for the first moment after the launch that a snapshot can hold.
 constexpr long kMostFramesToSettle = 600;
 
 // A moment on a branch's path: the world then, with the branch's first dragsIn drags in it.
@@ -172,7 +172,8 @@ void Search::PressOpeningPanel() {
         if (!button || !button->Interactable() || !object->ActiveInHierarchy() ||
             !button->onClick.text.ends_with(".OnOffPanelHowToPlay"))
             continue;
-        opening_.push_back(fmt::format("at {} click {}", LineTime(run_.NextFrame()), object->Name()));
+        opening_.push_back(
+            fmt::format("at {} click {}", LineTime(run_.NextFrame()), object->Name()));
         run_.Follow(ParseScript(opening_.back(), "solver"));
         return;
     }
@@ -275,13 +276,12 @@ void Search::Branch(const Node& parent, long pressFrame, const Moment& at, Vec2 
             break;
         }
     }
+    if (guesses.empty()) return;
     // Only a guess that a later drag can still act on counts.
-    const long lastUseful = guesses.empty() ? 0 : guesses.back().first - kFramesToSave;
-    double useful = -1e18;
+    const long lastUseful = std::max(guesses.back().first - kFramesToSave, child.freeFrame);
+    child.score = -1e18;
     for (const auto& [frame, guess] : guesses)
-        if (frame <= std::max(lastUseful, child.freeFrame)) useful = std::max(useful, guess);
-    if (guesses.empty() || useful < -1e17) return;
-    child.score = useful;
+        if (frame <= lastUseful) child.score = std::max(child.score, guess);
     // A branch that could not beat the best clear even at its most hopeful is not kept.
     if (report_.best && hopeful_ && hope <= report_.best->timeLeft) return;
     children.push_back(std::move(child));
@@ -291,11 +291,10 @@ std::vector<Node> Search::Select(std::vector<Node> children, int width) const {
     std::sort(children.begin(), children.end(),
               [](const Node& a, const Node& b) { return a.score > b.score; });
     std::vector<Node> kept;
-    std::map<uint64_t, bool> seen;
+    std::unordered_set<uint64_t> seen;
     for (Node& child : children) {
         if (static_cast<int>(kept.size()) >= width) break;
-        if (!seen.emplace(child.key, true).second) continue;
-        kept.push_back(std::move(child));
+        if (seen.insert(child.key).second) kept.push_back(std::move(child));
     }
     return kept;
 }
