@@ -24,12 +24,14 @@ std::filesystem::path ScratchFolder() {
 }  // namespace
 
 LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
-    : sceneName_(std::move(sceneName)),
-      difficulty_(difficulty),
-      seed_(seed),
-      dataDir_(ScratchFolder()) {
+    : sceneName_(std::move(sceneName)), dataDir_(ScratchFolder()) {
     settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
-    Restart();
+    settings_->SetInt(keys::kDifficulty, difficulty);
+    engine_ = std::make_unique<Engine>(
+        Engine::Options{FindDataRoot(RunningExecutable()), seed, Config{}, dataDir_}, *settings_);
+    services_ = std::make_unique<RunServices>(*engine_);
+    engine_->app().firstSceneOverride = sceneName_;
+    engine_->LoadScene(kFirstScene);
 }
 
 LevelRun::~LevelRun() {
@@ -39,22 +41,6 @@ LevelRun::~LevelRun() {
     settings_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
-}
-
-void LevelRun::Restart() {
-    script_.reset();
-    services_.reset();
-    engine_.reset();
-    ball_ = nullptr;
-    countdown_ = nullptr;
-    // What the run before stored (a clear, the play log) must not reach this one.
-    settings_->DeleteAll();
-    settings_->SetInt(keys::kDifficulty, difficulty_);
-    engine_ = std::make_unique<Engine>(
-        Engine::Options{FindDataRoot(RunningExecutable()), seed_, Config{}, dataDir_}, *settings_);
-    services_ = std::make_unique<RunServices>(*engine_);
-    engine_->app().firstSceneOverride = sceneName_;
-    engine_->LoadScene(kFirstScene);
 }
 
 void LevelRun::Follow(Script script) {

@@ -28,8 +28,6 @@ public:
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
-    // Starts again from the program's first frame, with only the difficulty stored.
-    void Restart();
     // The script's lines from here on are carried out as their frames come; a later call
     // replaces it.
     void Follow(Script script);
@@ -44,12 +42,9 @@ public:
     TimeLimit* countdown();
 
     const std::string& sceneName() const { return sceneName_; }
-    int32_t difficulty() const { return difficulty_; }
 
 private:
     std::string sceneName_;
-    int32_t difficulty_;
-    uint64_t seed_;
     std::filesystem::path dataDir_;
     // In the order they are made; they end in reverse.
     std::unique_ptr<SqliteSettingsStore> settings_;
