@@ -19,8 +19,8 @@ struct RunState {
     Vec2 position;
     Vec2 velocity;  // per fixed step
     float timeLeft = 0;
-    uint32_t itemsTaken = 0;   // bit i: time item i of the map
-    uint32_t bumpersUsed = 0;  // bit i: bumper i in scene order
+    uint32_t itemsTaken = 0;   // bit i: time item i of the map, of the first 32
+    uint32_t bumpersUsed = 0;  // bit i: bumper i in scene order, of the first 32
     int32_t rebounds = 0;
 };
 
