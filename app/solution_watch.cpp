@@ -2,23 +2,16 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include <fmt/format.h>
 
 #include "app/game_session.h"
+#include "app/scratch_folder.h"
 #include "app/solution_file.h"
 #include "game/rules/settings_keys.h"
 #include "platform/settings/sqlite_settings_store.h"
 
 namespace deflect {
-namespace {
-std::filesystem::path ScratchFolder() {
-    std::random_device device;
-    return std::filesystem::temp_directory_path() /
-           fmt::format("deflect-watch-{:08x}{:08x}", device(), device());
-}
-}  // namespace
 
 SolutionWatch::SolutionWatch(RunOptions& options, const std::filesystem::path& dataRoot) {
     options.sceneName = options.watchLevel;
@@ -31,7 +24,7 @@ SolutionWatch::SolutionWatch(RunOptions& options, const std::filesystem::path& d
         throw RunError(fmt::format("{}: no solution here that states its difficulty",
                                    options.scriptFile.string()));
     if (!options.seed) options.seed = SolutionSeed(text);
-    if (options.dataDir.empty()) options.dataDir = scratch_ = ScratchFolder();
+    if (options.dataDir.empty()) options.dataDir = scratch_ = ScratchFolder("deflect-watch");
     try {
         SqliteSettingsStore(options.dataDir).SetInt(keys::kDifficulty, *difficulty);
     } catch (const std::runtime_error& error) {

@@ -1,8 +1,7 @@
 #include "tools/level_run.h"
 
-#include <random>
-
 #include "app/run_services.h"
+#include "app/scratch_folder.h"
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
@@ -15,16 +14,10 @@
 namespace deflect {
 namespace {
 constexpr const char* kFirstScene = "InitialScene";
-
-std::filesystem::path ScratchFolder() {
-    std::random_device device;
-    return std::filesystem::temp_directory_path() /
-           ("deflect-level-run-" + std::to_string(device()) + std::to_string(device()));
-}
 }  // namespace
 
 LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
-    : sceneName_(std::move(sceneName)), dataDir_(ScratchFolder()) {
+    : sceneName_(std::move(sceneName)), dataDir_(ScratchFolder("deflect-level-run")) {
     settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
     settings_->SetInt(keys::kDifficulty, difficulty);
     engine_ = std::make_unique<Engine>(
