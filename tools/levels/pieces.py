@@ -49,64 +49,44 @@ def needle_row(name, start, length, base, tips, height=0.45):
     }
 
 
+def piece(name, tag, x, y, sprite, collider, rotation=None):
+    """One object of the course, drawn by its sprite and felt through its collider; its tag says
+    what it does to the ball."""
+    entry = {"name": name, "tag": tag, "position": [x, y, 0]}
+    if rotation is not None:
+        entry["rotation"] = rotation
+    entry["components"] = [{"type": "Sprite", **sprite}, collider]
+    return entry
+
+
 def needle_block(name, x, y, width, height, rotation=0):
     """A block bristling with spikes: deadly on every side. The teeth reach the trigger's edge."""
-    return {
-        "name": name,
-        "tag": "NeedleDestroyingBall",
-        "position": [x, y, 0],
-        "rotation": rotation,
-        "components": [
-            {"type": "Sprite", "shape": "spikedBox", "size": [width, height],
-             "color": DEADLY, "order": 2},
-            {"type": "BoxCollider", "isTrigger": True, "size": [width, height]},
-        ],
-    }
+    return piece(name, "NeedleDestroyingBall", x, y,
+                 {"shape": "spikedBox", "size": [width, height], "color": DEADLY, "order": 2},
+                 {"type": "BoxCollider", "isTrigger": True, "size": [width, height]}, rotation)
 
 
 def needle_ball(name, x, y, radius):
     """A round mine: deadly all round."""
-    return {
-        "name": name,
-        "tag": "NeedleDestroyingBall",
-        "position": [x, y, 0],
-        "components": [
-            {"type": "Sprite", "shape": "circle", "size": [2 * radius, 2 * radius],
-             "color": DEADLY, "order": 2},
-            {"type": "CircleCollider", "isTrigger": True, "radius": radius},
-        ],
-    }
+    return piece(name, "NeedleDestroyingBall", x, y,
+                 {"shape": "circle", "size": [2 * radius, 2 * radius], "color": DEADLY,
+                  "order": 2},
+                 {"type": "CircleCollider", "isTrigger": True, "radius": radius})
 
 
 def wall(name, x, y, length, angle=0, thickness=0.3):
     """A wall the ball rebounds from at the rebound speed, like a plate: its long side is its
     x axis turned by angle (90 stands it upright), for the rebound follows the rotation."""
-    return {
-        "name": name,
-        "tag": "PlatePerp",
-        "position": [x, y, 0],
-        "rotation": angle,
-        "components": [
-            {"type": "Sprite", "shape": "box", "size": [length, thickness],
-             "color": WALL_COLOR, "order": 1},
-            {"type": "BoxCollider", "size": [length, thickness]},
-        ],
-    }
+    return piece(name, "PlatePerp", x, y,
+                 {"shape": "box", "size": [length, thickness], "color": WALL_COLOR, "order": 1},
+                 {"type": "BoxCollider", "size": [length, thickness]}, angle)
 
 
 def bumper(name, x, y, angle=0):
     """A one-shot bumper: sends the ball back and up, then is gone."""
-    return {
-        "name": name,
-        "tag": "PlatePerpendicular",
-        "position": [x, y, 0],
-        "rotation": angle,
-        "components": [
-            {"type": "Sprite", "shape": "roundedBox", "size": [0.4, 1.2],
-             "color": BUMPER, "order": 2},
-            {"type": "BoxCollider", "size": [0.4, 1.2]},
-        ],
-    }
+    return piece(name, "PlatePerpendicular", x, y,
+                 {"shape": "roundedBox", "size": [0.4, 1.2], "color": BUMPER, "order": 2},
+                 {"type": "BoxCollider", "size": [0.4, 1.2]}, angle)
 
 
 def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
