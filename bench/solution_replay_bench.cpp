@@ -29,7 +29,8 @@ void BM_ReplayEverySolution(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayEverySolution)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): the level; the last one holds every kind of piece, the survival scene the most.
+// range(0): the level (the first opens with a panel that holds it); the last holds every kind
+// of piece, the survival scene (0) the most objects.
 void BM_WorldSnapshotRoundTrip(benchmark::State& state) {
     const std::string scene =
         state.range(0) == 0 ? "SurvivalMode_0" : "Level_" + std::to_string(state.range(0));
@@ -49,7 +50,7 @@ void BM_WorldSnapshotRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(again);
     }
 }
-BENCHMARK(BM_WorldSnapshotRoundTrip)->Arg(1)->Arg(30)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldSnapshotRoundTrip)->Arg(2)->Arg(30)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace deflect
