@@ -118,8 +118,12 @@ void AddTeeth(Vec2 a, Vec2 b, Vec2 out, float depth, std::vector<Vec2>& points) 
     }
 }
 
-// A core box with teeth on every side reaching out to the box's edge: a block of needles.
-std::vector<Vec2> SpikedBoxOutline(LocalBox box, Vec2 depth) {
+// A core box with teeth on every side reaching out to the box's edge: a block of needles. A box
+// too thin for teeth a pixel deep is drawn plain: their count grows as their depth shrinks.
+std::vector<Vec2> SpikedBoxOutline(const ShapeFrame& frame, LocalBox box, float detailPixels) {
+    constexpr float kThinnestToothPixels = 1;
+    const Vec2 depth = ToothDepth(frame, box, detailPixels);
+    if (depth.x * Length(frame.axisX) < kThinnestToothPixels) return BoxOutline(box);
     const LocalBox core{box.min + depth, box.max - depth};
     std::vector<Vec2> points;
     AddTeeth(core.min, {core.max.x, core.min.y}, {0, -depth.y}, depth.x, points);
@@ -144,7 +148,7 @@ bool Outline(std::string_view shape, const ShapeFrame& frame, LocalBox box, floa
     } else if (shape == "star") {
         outline = StarOutline(box);
     } else if (shape == "spikedBox") {
-        outline = SpikedBoxOutline(box, ToothDepth(frame, box, detailPixels));
+        outline = SpikedBoxOutline(frame, box, detailPixels);
     } else {
         return false;
     }

@@ -78,6 +78,16 @@ TEST(VectorShapes, KnowsTheSceneShapeNamesAndNoOthers) {
     EXPECT_TRUE(contours.empty());
 }
 
+TEST(VectorShapes, ASpikedBoxTooThinForTeethIsAPlainBox) {
+    const ShapeFrame frame{{100, 100}, {50, 0}, {0, -50}};
+    for (const LocalBox flat : {LocalBox{{-1, 0}, {1, 0}}, LocalBox{{-1, 0}, {1, 0.001f}}}) {
+        std::vector<Contour> contours;
+        ASSERT_TRUE(ShapeContours("spikedBox", frame, flat, {}, 10, contours));
+        ASSERT_EQ(contours.size(), 1u);
+        EXPECT_EQ(contours[0].size(), 4u);
+    }
+}
+
 TEST(VectorShapes, ARingIsAnOutlineAndItsHoleAndAnEmptyFillIsNothing) {
     const ShapeFrame frame{{100, 100}, {50, 0}, {0, -50}};
     std::vector<Contour> ring;
