@@ -222,7 +222,9 @@ def doorway(name, x, y0, y1, low, high, light=None, inside=None):
     """An upright needle wall from y0 to y1 with an opening from low to high; with a light
     (its start colour number), the opening kills while the light is red. inside: the name of
     the object the doorway is a child of, for the light's reference."""
-    pieces = [needle_wall(f"{name}Lower", x, y0, low), needle_wall(f"{name}Upper", x, high, y1)]
+    # An opening that reaches the wall's end leaves no wall on that side.
+    pieces = [needle_wall(f"{name}{side}", x, a, b)
+              for side, a, b in (("Lower", y0, low), ("Upper", high, y1)) if b > a]
     if light is not None:
         # The light sits on the wall just over the opening; its zone fills the opening.
         path = f"{inside}/{name}Light" if inside else None
