@@ -57,13 +57,14 @@ Audio::~Audio() {
 }
 
 void Audio::MakeClips() {
-    for (std::string_view name : SoundClipNames()) {
-        Clip& clip = clips_[std::string(name)];
-        clip.wav = WavFile(MakeSoundClip(name));
-        clip.chunk = LoadChunk(clip.wav);
-    }
+    for (std::string_view name : SoundClipNames())
+        clips_[std::string(name)].wav = WavFile(MakeSoundClip(name));
     blip_.wav = WavFile(MakeBlip());
-    blip_.chunk = LoadChunk(blip_.wav);
+}
+
+Mix_Chunk* Audio::ChunkOf(Clip& clip) {
+    if (!clip.chunk) clip.chunk = LoadChunk(clip.wav);
+    return clip.chunk;
 }
 
 Audio::Clip& Audio::ClipFor(const std::string& name) {
@@ -79,9 +80,9 @@ int Audio::MixerVolume(double share) const {
 
 void Audio::Play(const SoundSource& source) {
     if (source.loop) return PlayMusic(source);
-    Clip& clip = ClipFor(source.clip);
-    if (!clip.chunk) return;
-    const int channel = Mix_PlayChannel(-1, clip.chunk, 0);
+    Mix_Chunk* chunk = ChunkOf(ClipFor(source.clip));
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(levels_.volume * source.volume));
 }
 
@@ -105,7 +106,7 @@ void Audio::PlayMusic(const SoundSource& source) {
 }
 
 void Audio::PlayClick() {
-    if (Mix_Chunk* chunk = ClipFor(std::string(kButtonClickClip)).chunk) {
+    if (Mix_Chunk* chunk = ChunkOf(ClipFor(std::string(kButtonClickClip)))) {
         const int channel = Mix_PlayChannel(-1, chunk, 0);
         if (channel >= 0) Mix_Volume(channel, MixerVolume(levels_.volume));
     }

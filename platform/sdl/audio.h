@@ -37,12 +37,14 @@ public:
 private:
     struct Clip {
         std::vector<uint8_t> wav;  // the music streams from it, so it must outlive the stream
+        // Made on the clip's first play: the music, only ever streamed, would take 3.5 MB as one.
         Mix_Chunk* chunk = nullptr;
     };
 
     explicit Audio(AudioLevels levels);
     void MakeClips();
     Clip& ClipFor(const std::string& name);
+    Mix_Chunk* ChunkOf(Clip& clip);
     void PlayMusic(const SoundSource& source);
     int MixerVolume(double share) const;
 

@@ -8,32 +8,76 @@ namespace deflect {
 namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
+// The music alone is millions of samples: a sine read off a table, with straight lines between
+// its steps, is a hundred times closer than a 16-bit sample and several times faster than sin.
+constexpr int kSineSteps = 4096;
 
-double Oscillator(Wave wave, double phase) {
-    const double cycle = phase - std::floor(phase);
+const std::vector<double> kSines = [] {
+    std::vector<double> steps(kSineSteps + 1);
+    for (int i = 0; i <= kSineSteps; ++i) steps[i] = std::sin(kTurn * i / kSineSteps);
+    return steps;
+}();
+
+// Turns are never negative here, so dropping the whole part is a truncation.
+double WholeTurnsDropped(double turns) {
+    return turns - static_cast<double>(static_cast<long>(turns));
+}
+
+double SineOfTurns(double turns) {
+    const double at = WholeTurnsDropped(turns) * kSineSteps;
+    const auto step = std::min(static_cast<int>(at), kSineSteps - 1);
+    return kSines[step] + (kSines[step + 1] - kSines[step]) * (at - step);
+}
+
+// cycle is the share of the period gone, 0 to 1.
+double Oscillator(Wave wave, double cycle) {
     switch (wave) {
         case Wave::Sine:
-            return std::sin(kTurn * cycle);
+            return SineOfTurns(cycle);
         case Wave::Triangle:
             return 1 - 4 * std::abs(cycle - 0.5);
         case Wave::Square:
             return cycle < 0.5 ? 1 : -1;
         // A square's first three odd partials: its body without the buzz.
         case Wave::SoftSquare:
-            return (std::sin(kTurn * cycle) + std::sin(3 * kTurn * cycle) / 3 +
-                    std::sin(5 * kTurn * cycle) / 5) *
+            return (SineOfTurns(cycle) + SineOfTurns(3 * cycle) / 3 + SineOfTurns(5 * cycle) / 5) *
                    0.9;
     }
     return 0;
 }
 
-double Envelope(const Tone& tone, double t) {
-    const double attack = tone.attack > 0 ? std::min(1.0, t / tone.attack) : 1;
-    const double held = std::exp(-tone.decay * std::min(t, tone.length));
-    if (t <= tone.length) return attack * held;
-    const double after = t - tone.length;
-    return tone.release > 0 ? attack * held * std::max(0.0, 1 - after / tone.release) : 0;
-}
+// A tone's loudness sample by sample: the attack's ramp, the exponential fall while held (one
+// multiplication a sample), the straight release after.
+class Envelope {
+public:
+    Envelope(const Tone& tone, int rate)
+        : tone_(tone),
+          perAttack_(tone.attack > 0 ? 1 / tone.attack : 0),
+          perRelease_(tone.release > 0 ? 1 / tone.release : 0),
+          fallPerSample_(std::exp(-tone.decay / rate)) {}
+
+    double At(double t) {
+        const double attack = tone_.attack > 0 ? std::min(1.0, t * perAttack_) : 1;
+        if (t <= tone_.length) {
+            const double now = held_;
+            held_ *= fallPerSample_;
+            return attack * now;
+        }
+        if (!released_) {
+            held_ = std::exp(-tone_.decay * tone_.length);
+            released_ = true;
+        }
+        const double after = t - tone_.length;
+        return tone_.release > 0 ? attack * held_ * std::max(0.0, 1 - after * perRelease_) : 0;
+    }
+
+private:
+    const Tone& tone_;
+    double perAttack_, perRelease_;
+    double fallPerSample_;
+    double held_ = 1;
+    bool released_ = false;
+};
 
 void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -46,27 +90,30 @@ void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
 }  // namespace
 
 PcmMix::PcmMix(int rate, double seconds, bool loops)
-    : rate_(rate), loops_(loops), buffer_(static_cast<size_t>(std::lround(seconds * rate)), 0.0) {}
+    : rate_(rate), loops_(loops), buffer_(static_cast<size_t>(std::lround(seconds * rate)), 0.0f) {}
 
 void PcmMix::Accumulate(long index, double value) {
     const long size = static_cast<long>(buffer_.size());
     if (size == 0) return;
-    if (loops_) index %= size;
-    if (index >= 0 && index < size) buffer_[static_cast<size_t>(index)] += value;
+    if (loops_ && index >= size) index %= size;
+    if (index >= 0 && index < size) buffer_[static_cast<size_t>(index)] += static_cast<float>(value);
 }
 
 void PcmMix::Add(const Tone& tone) {
     const long first = std::lround(tone.start * rate_);
     const long count = std::lround((tone.length + tone.release) * rate_);
-    double phase = 0;
+    Envelope envelope(tone, rate_);
+    const double perSample = 1.0 / rate_;
+    double cycle = 0;
     for (long i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / rate_;
+        const double t = static_cast<double>(i) * perSample;
         double frequency = tone.frequency;
         if (tone.endFrequency > 0)
             frequency += (tone.endFrequency - tone.frequency) * std::min(1.0, t / tone.length);
-        if (tone.vibrato > 0) frequency *= 1 + tone.vibrato * std::sin(kTurn * 5.5 * t);
-        phase += frequency / rate_;
-        Accumulate(first + i, tone.gain * Envelope(tone, t) * Oscillator(tone.wave, phase));
+        if (tone.vibrato > 0) frequency *= 1 + tone.vibrato * SineOfTurns(5.5 * t);
+        cycle += frequency * perSample;
+        cycle = WholeTurnsDropped(cycle);
+        Accumulate(first + i, tone.gain * envelope.At(t) * Oscillator(tone.wave, cycle));
     }
 }
 
@@ -91,7 +138,7 @@ Pcm PcmMix::ToPcm(double master) const {
     Pcm pcm;
     pcm.rate = rate_;
     pcm.samples.reserve(buffer_.size());
-    for (double value : buffer_)
+    for (float value : buffer_)
         pcm.samples.push_back(static_cast<int16_t>(std::lround(std::tanh(value * master) * 32000)));
     return pcm;
 }

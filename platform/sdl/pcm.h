@@ -28,7 +28,8 @@ struct Tone {
     double vibrato = 0;     // share of the frequency
 };
 
-// A mix buffer of floats; samples past the end wrap to the start when it loops.
+// A mix buffer of floats (the music's would take 7 MB as doubles); samples past the end wrap to
+// the start when it loops.
 class PcmMix {
 public:
     PcmMix(int rate, double seconds, bool loops);
@@ -45,7 +46,7 @@ private:
 
     int rate_;
     bool loops_;
-    std::vector<double> buffer_;
+    std::vector<float> buffer_;
 };
 
 // The bytes of a RIFF WAVE file holding the samples, for SDL_mixer to read from memory.
