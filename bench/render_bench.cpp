@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -180,6 +181,7 @@ public:
             if (auto* effect = object->GetComponent<ParticleEffect>()) {
                 effect->Play();
                 effect->age = 0.3f;
+                bursts_.push_back(effect);
             }
         frame_ = std::make_unique<FrameSurface>(1280, 720, root_);
         frame_->Draw(*engine_);
@@ -190,7 +192,14 @@ public:
         settings_.reset();
         std::filesystem::remove_all(root_);
     }
-    void Draw() { frame_->Draw(*engine_); }
+    // True when it drew: a frame like the last one is only noted.
+    bool Draw() { return frame_->Draw(*engine_); }
+    // The bursts fly on by a frame (and back to the start after a while), so the next frame
+    // differs and is drawn whole.
+    void Advance() {
+        for (ParticleEffect* effect : bursts_)
+            effect->age = effect->age > 0.6f ? 0.3f : effect->age + 1.0f / 60;
+    }
     Text& TimeText() { return *engine_->Find("TextTimeLeft")->GetComponent<Text>(); }
     void Save(const std::filesystem::path& file) const { frame_->SavePng(file); }
 
@@ -199,11 +208,15 @@ private:
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameSurface> frame_;
+    std::vector<ParticleEffect*> bursts_;
 };
 
 void BM_RenderBusyFrame(benchmark::State& state) {
     BusyFrame frame;
-    for (auto _ : state) frame.Draw();
+    for (auto _ : state) {
+        frame.Advance();
+        if (!frame.Draw()) state.SkipWithError("a frame that changed was not drawn");
+    }
     // DEFLECT_BENCH_PICTURE=file.png keeps the frame, to see what was measured.
     if (const char* picture = std::getenv("DEFLECT_BENCH_PICTURE")) frame.Save(picture);
 }
@@ -220,6 +233,15 @@ void BM_RenderBusyFrameWithChangingText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderBusyFrameWithChangingText)->Unit(benchmark::kMillisecond);
+
+// The same frame again, as on a paused screen: its drawing is noted and signed, and the
+// surface left as it is.
+void BM_RenderUnchangedBusyFrame(benchmark::State& state) {
+    BusyFrame frame;
+    for (auto _ : state)
+        if (frame.Draw()) state.SkipWithError("an unchanged frame was drawn again");
+}
+BENCHMARK(BM_RenderUnchangedBusyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace deflect

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -37,7 +38,7 @@ void DrawContext::Shape(const std::string& shape, const ShapeFrame& frame, Local
             Log::Write(fmt::format("{}: no shape '{}'; drawn as a box", owner, shape));
         ShapeContours("box", frame, local, fill, 0, contours);
     }
-    canvas.Fill(contours, color);
+    canvas.Fill(std::move(contours), color);
 }
 
 void DrawContext::Picture(const std::string& name, const ShapeFrame& frame, LocalBox local,
@@ -46,7 +47,7 @@ void DrawContext::Picture(const std::string& name, const ShapeFrame& frame, Loca
     if (!texture) {
         std::vector<Contour> contours;
         ShapeContours("box", frame, local, fill, 0, contours);
-        canvas.Fill(contours, palette::kMissing);
+        canvas.Fill(std::move(contours), palette::kMissing);
         return;
     }
     float u1 = 1;
@@ -73,11 +74,10 @@ void DrawContext::Caption(const std::string& words, const TextStyle& style, Colo
     for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineSkip) {
         const TextLine line = text.Line(layout.lines[i], layout.pixelSize, style.bold, sdl);
         if (!line.texture) continue;
-        SDL_SetTextureAlphaMod(line.texture, ToSdlColor({1, 1, 1, shown}).a);
         const SDL_FRect target{AlignedLeft(style.align, topLeft.x, size.x, line.width),
                                y + (layout.lineSkip - line.height) / 2.0f,
                                static_cast<float>(line.width), static_cast<float>(line.height)};
-        canvas.Copy(line.texture, target);
+        canvas.Copy(line.texture, target, ToSdlColor({1, 1, 1, shown}).a);
     }
 }
 

@@ -30,8 +30,8 @@ FrameSurface::~FrameSurface() {
     SDL_FreeSurface(surface_);
 }
 
-void FrameSurface::Draw(Engine& engine) {
-    renderer_->Draw(engine, surface_->w, surface_->h);
+bool FrameSurface::Draw(Engine& engine) {
+    return renderer_->Draw(engine, surface_->w, surface_->h);
 }
 
 void FrameSurface::SavePng(const std::filesystem::path& file) const {

@@ -24,7 +24,8 @@ public:
     FrameSurface(const FrameSurface&) = delete;
     FrameSurface& operator=(const FrameSurface&) = delete;
 
-    void Draw(Engine& engine);
+    // True when it drew: a frame that looks as the last one leaves the surface as it is.
+    bool Draw(Engine& engine);
     // Throws std::runtime_error when the file cannot be written.
     void SavePng(const std::filesystem::path& file) const;
 

@@ -33,10 +33,10 @@ void DrawOverlay(DrawContext& context, const std::vector<std::string>& lines) {
         y += kLineSkip * context.box.scale;
         const TextLine line = context.text.Line(text, pixels, false, {235, 235, 240, 255});
         if (!line.texture) continue;
-        SDL_SetTextureAlphaMod(line.texture, 255);
         context.canvas.Copy(line.texture,
                             {left + kMargin * context.box.scale, y, static_cast<float>(line.width),
-                             static_cast<float>(line.height)});
+                             static_cast<float>(line.height)},
+                            255);
     }
 }
 

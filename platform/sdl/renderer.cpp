@@ -10,19 +10,6 @@
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {
-namespace {
-// Replaces what is there, alpha included: a see-through background makes a see-through picture.
-void Paint(SDL_Renderer* target, Color color, const SDL_Rect* area) {
-    const SDL_Color c = ToSdlColor(color);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target, c.r, c.g, c.b, c.a);
-    if (area)
-        SDL_RenderFillRect(target, area);
-    else
-        SDL_RenderClear(target);
-}
-
-}  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface,
                    const std::filesystem::path& dataRoot)
@@ -35,9 +22,10 @@ void Renderer::ReleaseWhenAsked(Engine& engine) {
     assetReleases_ = engine.app().assetReleases;
     text_.Trim();
     images_.Trim();
+    canvas_.Forget();
 }
 
-void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
+bool Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
     ReleaseWhenAsked(engine);
     const Letterbox box = Letterbox::Fit(outputWidth, outputHeight);
     const Camera* camera = Camera::FirstActive(engine);
@@ -47,11 +35,9 @@ void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
         canvas_, box,     screen, camera ? WorldView::Of(*camera) : WorldView::Default(),
         text_,   images_, hover_, warned_};
 
-    SDL_Renderer* target = canvas_.renderer();
     canvas_.SetClip(nullptr);
-    if (screen.w < outputWidth || screen.h < outputHeight) Paint(target, palette::kBars, nullptr);
-    Paint(target, camera ? camera->background : palette::kNight, &screen);
-    SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+    if (screen.w < outputWidth || screen.h < outputHeight) canvas_.Paint(palette::kBars, nullptr);
+    canvas_.Paint(camera ? camera->background : palette::kNight, &screen);
     canvas_.SetClip(&screen);
 
     DrawWorld(engine, context);
@@ -59,9 +45,10 @@ void Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
     DrawOverlay(context, overlay_);
 
     canvas_.SetClip(nullptr);
-    canvas_.Finish();
+    const bool drawn = canvas_.EndFrame();
     text_.EndFrame();
     images_.EndFrame();
+    return drawn;
 }
 
 }  // namespace deflect

@@ -26,7 +26,8 @@ public:
     // The renderer draws onto the surface it was made for.
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, const std::filesystem::path& dataRoot);
 
-    void Draw(Engine& engine, int outputWidth, int outputHeight);
+    // True when it drew; false when the frame would look exactly as the one the surface holds.
+    bool Draw(Engine& engine, int outputWidth, int outputHeight);
 
     // The mouse over the window, in reference pixels, for the buttons' hover look; none for
     // touch or when the mouse is away.

@@ -98,6 +98,8 @@ void Window::Present(SDL_Surface* frame) {
         // Fetched each frame: a resize replaces the window's surface.
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
+        // Copied as it is: blending it over the last picture would only cost twice the time.
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(frame, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(window_);
         return;

@@ -24,8 +24,7 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event, const PointerMap
                 input.QueueBack();
             return Action::None;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
-            return Action::None;
+            return WindowEvent(event.window.event);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -36,6 +35,21 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event, const PointerMap
         case SDL_FINGERMOTION:
             Finger(event, mapping, input);
             return Action::None;
+        default:
+            return Action::None;
+    }
+}
+
+WindowInput::Action WindowInput::WindowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            hover_.reset();
+            return Action::None;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Action::PictureLost;
         default:
             return Action::None;
     }

@@ -25,13 +25,15 @@ struct PointerMapping {
 
 class WindowInput {
 public:
-    enum class Action { None, Quit, ToggleFullScreen, ToggleDebugOverlay };
+    // PictureLost: the window no longer shows the last picture (uncovered, shown again, resized).
+    enum class Action { None, Quit, ToggleFullScreen, ToggleDebugOverlay, PictureLost };
 
     Action Handle(const SDL_Event& event, const PointerMapping& mapping, Input& input);
     // Where the mouse rests over the window, for hover looks; none while a finger is the pointer.
     std::optional<Vec2> Hover() const { return hover_; }
 
 private:
+    Action WindowEvent(Uint8 event);
     void Mouse(const SDL_Event& event, const PointerMapping& mapping, Input& input);
     void Finger(const SDL_Event& event, const PointerMapping& mapping, Input& input);
 

@@ -26,24 +26,33 @@ PointerMapping MappingOf(const Window& window, int outputWidth, int outputHeight
             unit};
 }
 
-// The picture's surface follows the window's size.
-void MatchFrame(std::unique_ptr<FrameSurface>& frame, const Window& window, Engine& engine) {
+// The picture's surface follows the window's size; true when it was made anew.
+bool MatchFrame(std::unique_ptr<FrameSurface>& frame, const Window& window, Engine& engine) {
     int width = 0, height = 0;
     window.OutputSize(width, height);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!frame || frame->width() != width || frame->height() != height)
-        frame = std::make_unique<FrameSurface>(width, height, engine.dataRoot());
+    if (frame && frame->width() == width && frame->height() == height) return false;
+    frame = std::make_unique<FrameSurface>(width, height, engine.dataRoot());
+    return true;
 }
 
-// The events queued since the last tick; false once the window is closed.
-bool HandleEvents(WindowInput& input, const PointerMapping& mapping, Engine& engine, Window& window,
-                  DebugOverlay& overlay) {
-    bool open = true;
+struct Events {
+    bool open = true;          // false once the window is closed
+    bool pictureLost = false;  // the window must be given its picture again
+};
+
+// The events queued since the last tick.
+Events HandleEvents(WindowInput& input, const PointerMapping& mapping, Engine& engine,
+                    Window& window, DebugOverlay& overlay) {
+    Events events;
     for (SDL_Event event; SDL_PollEvent(&event);) {
         switch (input.Handle(event, mapping, engine.input())) {
             case WindowInput::Action::Quit:
-                open = false;
+                events.open = false;
+                break;
+            case WindowInput::Action::PictureLost:
+                events.pictureLost = true;
                 break;
             case WindowInput::Action::ToggleFullScreen:
                 window.ToggleFullScreen();
@@ -55,7 +64,7 @@ bool HandleEvents(WindowInput& input, const PointerMapping& mapping, Engine& eng
                 break;
         }
     }
-    return open;
+    return events;
 }
 
 // When the picture goes out. The game's frames keep to the frame clock whatever the display
@@ -88,30 +97,37 @@ private:
 }  // namespace
 
 WindowLoop::WindowLoop(Engine& engine, Window& window)
-    : engine_(engine), window_(window), clock_(Seconds()), lastShown_(Seconds()) {}
+    : engine_(engine), window_(window), clock_(Seconds()), lastShown_(Seconds()),
+      lastFrames_(Seconds()) {}
 
 WindowLoop::~WindowLoop() = default;
 
 bool WindowLoop::Tick() {
     const double tickStart = Seconds();
-    MatchFrame(frame_, window_, engine_);
+    const bool newSurface = MatchFrame(frame_, window_, engine_);
     const PointerMapping mapping = MappingOf(window_, frame_->width(), frame_->height());
-    bool open = HandleEvents(input_, mapping, engine_, window_, overlay_);
+    const Events events = HandleEvents(input_, mapping, engine_, window_, overlay_);
+    bool open = events.open;
     const int due = open ? clock_.FramesDue(tickStart) : 0;
     for (int i = 0; i < due && open; ++i) {
         RunWholeFrame(engine_, script);
         const bool stopped = stopAfterFrames && engine_.time().frameCount >= *stopAfterFrames;
         if (engine_.app().quitRequested || stopped) open = false;
     }
-    if (due == 0) return open;
+    if (due == 0 && !events.pictureLost && !newSurface) return open;
     frame_->renderer().SetHover(input_.Hover());
     // The mouse where it rests, else where the pointer last was (a finger).
     const Vec2 pointer = input_.Hover().value_or(engine_.input().PointerPosition());
     frame_->renderer().SetOverlay(overlay_.Shown() ? overlay_.Lines(engine_, pointer)
                                                    : std::vector<std::string>{});
-    frame_->Draw(engine_);
-    // Before presenting, which may wait for the display.
-    overlay_.FrameTook(tickStart - lastShown_, Seconds() - tickStart);
+    const bool drawn = frame_->Draw(engine_);
+    if (due > 0) {
+        // Before presenting, which may wait for the display.
+        overlay_.FrameTook(tickStart - lastFrames_, Seconds() - tickStart);
+        lastFrames_ = tickStart;
+    }
+    // A picture like the one on screen is not shown again, unless the window lost it.
+    if (!drawn && !events.pictureLost) return open;
     lastShown_ = tickStart;
     window_.Present(frame_->surface());
     ++shown_;

@@ -1,7 +1,8 @@
 #pragma once
 // The windowed frame loop: events in, the whole game frames that real time has made due (see
-// FrameClock), the picture out. On the desktop it then sleeps until the next frame is due; in
-// the page the browser's animation frame calls each tick.
+// FrameClock), the picture out when it differs from the one on screen (or the window lost it).
+// On the desktop it then sleeps until the next frame is due; in the page the browser's
+// animation frame calls each tick.
 
 #include <memory>
 #include <optional>
@@ -32,7 +33,7 @@ public:
     bool Tick();
     // Ticks until the loop ends, sleeping between them; returns the frames run.
     long Run();
-    // Pictures shown so far.
+    // Pictures shown so far: a tick whose picture would look as the one on screen shows none.
     long Shown() const { return shown_; }
 
 private:
@@ -43,6 +44,7 @@ private:
     DebugOverlay overlay_;
     FrameClock clock_;
     double lastShown_;
+    double lastFrames_;  // the last tick that ran game frames
     long shown_ = 0;
 };
 

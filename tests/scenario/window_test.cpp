@@ -23,6 +23,7 @@
 #include "tests/support/dump_reading.h"
 #include "tests/support/run_deflect.h"
 #include "tests/support/scripted_run.h"
+#include "tests/support/window_picture.h"
 
 extern char** environ;
 
@@ -226,6 +227,19 @@ public:
     void Click(Vec2Px at) const { Mouse(at, {at}); }
     void Drag(Vec2Px from, const std::vector<Vec2Px>& through) const { Mouse(from, through); }
     void PressEscape() const { Shell(tool_ + " key --window " + window_ + " Escape"); }
+    void MoveMouse(Vec2Px to) const {
+        Shell(tool_ + " mousemove --window " + window_ + " " + std::to_string(to.x) + " " +
+              std::to_string(to.y));
+    }
+    // Taken off the screen and put back, as when another window covered it: the X server keeps
+    // nothing of what it showed.
+    void HideAndShow() const {
+        Shell(tool_ + " windowunmap --sync " + window_ + " windowmap --sync " + window_);
+    }
+    // What the window shows now, read back from the X server.
+    std::optional<WindowPicture> Picture() const {
+        return ReadWindow(display_->name(), std::stoul(window_));
+    }
     // Where a UI object of the dump sits in the window.
     static Vec2Px OnWindow(const json& dump, const std::string& object) {
         const json& at = DumpedObject(dump, object)["position"];
@@ -532,6 +546,45 @@ TEST(Window, APlayersWindowIsTheAndroidGameUnlessToldOtherwise) {
         ASSERT_EQ(start.size(), 1u);
         EXPECT_EQ(start[0]["platform"], c.platform) << ::testing::PrintToString(c.args);
     }
+}
+
+// A page where nothing moves shows no new pictures, yet what the player does and what the window
+// loses still shows: the mouse over a button lightens it and away puts it back, and a window taken
+// off the screen and put back shows its picture again.
+TEST(Window, AStillPageShowsAHoverAndGetsItsPictureBackWhenUncovered) {
+    ScratchDir dir;
+    WindowedGame game(dir, {"--scene", "Page_Options"}, "platform = \"android\"\n");
+    if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(game.Start(), "");
+    const json page = dir.ReadJson("ready.json");
+    const Vec2Px button = WindowedGame::OnWindow(page, "BtOnOffPanelPlayLogsOfGroupOfGame");
+    // Beside the caption, on the button's face.
+    const Vec2Px face{button.x - 110, button.y};
+    const auto settled = [&game] {
+        std::this_thread::sleep_for(400ms);
+        return game.Picture();
+    };
+    const auto still = settled();
+    ASSERT_TRUE(still) << "the window cannot be read";
+
+    game.MoveMouse(button);
+    const auto hovered = settled();
+    ASSERT_TRUE(hovered);
+    EXPECT_NE(hovered->At(face.x, face.y), still->At(face.x, face.y)) << "the hover shows";
+
+    game.HideAndShow();
+    const auto shownAgain = settled();
+    ASSERT_TRUE(shownAgain);
+    EXPECT_TRUE(*shownAgain == *hovered) << "the picture is back whole";
+
+    game.MoveMouse({640, 710});
+    const auto left = settled();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(*left == *still) << "the button looks as before the hover";
+
+    const auto [status, log] = game.Stop();
+    ASSERT_TRUE(status) << "the game did not stop";
+    EXPECT_EQ(*status, 0) << log;
 }
 
 }  // namespace

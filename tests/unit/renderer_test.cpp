@@ -1,7 +1,11 @@
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/camera.h"
 #include "platform/graphics/particle_effect.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/ui/button.h"
@@ -274,6 +278,88 @@ TEST_F(RendererTest, AScreenLineShowsOnlyAsMuchAsItsObjectsImage) {
     Draw();
     EXPECT_FALSE(Lit(600, 720 - 100));
 }
+
+// A frame that would look exactly as the last one is not drawn: the surface keeps the picture.
+// Any change at all draws the whole frame, as a fresh surface would show it.
+struct FrameChangeCase {
+    const char* what;
+    std::function<void(testing::TestWorld&, std::optional<Vec2>& hover)> change;
+    bool drawn;
+};
+
+class RendererFrameChangeTest : public RendererTest,
+                                public ::testing::WithParamInterface<FrameChangeCase> {
+protected:
+    // The same state drawn on a surface of its own.
+    bool SameAsAFreshSurface(std::optional<Vec2> hover) {
+        FrameSurface fresh(1280, 720, world.Root());
+        fresh.renderer().SetHover(hover);
+        fresh.Draw(world.engine());
+        const SDL_Surface* a = frame->surface();
+        const SDL_Surface* b = fresh.surface();
+        for (int y = 0; y < a->h; ++y)
+            if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                            static_cast<const Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0)
+                return false;
+        return true;
+    }
+};
+
+TEST_P(RendererFrameChangeTest, IsDrawnOnlyWhenItWouldLookDifferent) {
+    const FrameChangeCase& c = GetParam();
+    json button = UiImage("Button", {640, 200, 0}, {300, 100}, {{"color", {1, 1, 1, 1}}});
+    button["components"].push_back({{"type", "Button"}});
+    button["components"].push_back({{"type", "Text"}, {"text", "Play"}, {"fontSize", 40},
+                                    {"color", {0.2, 0.2, 0.2, 1}}});
+    Show({CameraAt(0, 0), WorldBox("Ball", {0, 1, 0}, {0.5, 0.5}, {1, 0.8, 0.3, 1}), button});
+    std::optional<Vec2> hover;
+    c.change(world, hover);
+    frame->renderer().SetHover(hover);
+    EXPECT_EQ(frame->Draw(world.engine()), c.drawn);
+    EXPECT_TRUE(SameAsAFreshSurface(hover)) << "the surface shows the state as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RendererFrameChangeTest,
+    ::testing::Values(
+        FrameChangeCase{"Nothing", [](testing::TestWorld&, std::optional<Vec2>&) {}, false},
+        FrameChangeCase{"BallMovedAThirdOfAPixel",
+                        [](testing::TestWorld& world, std::optional<Vec2>&) {
+                            world.Object("Ball").SetPosition({0.005f, 1, 0});
+                        },
+                        true},
+        FrameChangeCase{"CaptionFadingALittle",
+                        [](testing::TestWorld& world, std::optional<Vec2>&) {
+                            world.Get<Text>("Button").color.a = 0.98f;
+                        },
+                        true},
+        FrameChangeCase{"CaptionReworded",
+                        [](testing::TestWorld& world, std::optional<Vec2>&) {
+                            world.Get<Text>("Button").text = "Plays";
+                        },
+                        true},
+        FrameChangeCase{"MouseOverTheButton",
+                        [](testing::TestWorld&, std::optional<Vec2>& hover) {
+                            hover = Vec2{640, 200};
+                        },
+                        true},
+        FrameChangeCase{"MouseOverNothing",
+                        [](testing::TestWorld&, std::optional<Vec2>& hover) {
+                            hover = Vec2{100, 600};
+                        },
+                        false},
+        FrameChangeCase{"SkyRecoloured",
+                        [](testing::TestWorld& world, std::optional<Vec2>&) {
+                            world.Get<Camera>("Camera").background = {0, 0, 0.01f, 1};
+                        },
+                        true},
+        // The cached textures are freed and made again; a new one may take an old one's place.
+        FrameChangeCase{"UnusedAssetsReleased",
+                        [](testing::TestWorld& world, std::optional<Vec2>&) {
+                            world.engine().app().ReleaseUnusedAssets();
+                        },
+                        true}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace deflect
