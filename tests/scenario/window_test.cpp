@@ -549,7 +549,7 @@ TEST(Window, APlayersWindowIsTheAndroidGameUnlessToldOtherwise) {
 }
 
 // A page where nothing moves shows no new pictures, yet what the player does and what the window
-// loses still shows: the mouse over a button lightens it and away puts it back, and a window taken
+// loses still shows: the mouse over a button changes its look and away puts it back, a window taken
 // off the screen and put back shows its picture again.
 TEST(Window, AStillPageShowsAHoverAndGetsItsPictureBackWhenUncovered) {
     ScratchDir dir;
