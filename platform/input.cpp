@@ -18,8 +18,25 @@ void Input::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
+int Input::AddBackTaker(BackTaker taker) {
+    backTakers_.emplace_back(nextListenerId_, std::move(taker));
+    return nextListenerId_++;
+}
+
+void Input::RemoveBackTaker(int id) {
+    std::erase_if(backTakers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool Input::BackTaken() {
+    // A taker may remove itself; walk a copy.
+    const auto takers = backTakers_;
+    for (auto it = takers.rbegin(); it != takers.rend(); ++it)
+        if (it->second()) return true;
+    return false;
+}
+
 void Input::Dispatch() {
-    backHeld_ = std::exchange(backQueued_, false);
+    backHeld_ = std::exchange(backQueued_, false) && !BackTaken();
     std::vector<PointerEvent> events;
     events.swap(queue_);
     for (const PointerEvent& event : events) {

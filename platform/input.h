@@ -20,6 +20,9 @@ struct PointerEvent {
 class Input {
 public:
     using Listener = std::function<void(const PointerEvent&)>;
+    // Offered the back key before the game; true when it used the key (a screen of the phone's
+    // own, drawn over the game, closed), which the game then does not see in that frame.
+    using BackTaker = std::function<bool()>;
 
     void QueuePointer(PointerEventType type, Vec2 position);
     // The back key counts as held for the next frame only.
@@ -33,6 +36,9 @@ public:
     // before its scene unloads.
     int AddListener(Listener listener);
     void RemoveListener(int id);
+    // The latest taker is offered the key first.
+    int AddBackTaker(BackTaker taker);
+    void RemoveBackTaker(int id);
 
     // Engine side: delivers queued events in order and latches the back key for this frame.
     void Dispatch();
@@ -40,8 +46,11 @@ public:
 private:
     friend class WorldSnapshot;
 
+    bool BackTaken();
+
     std::vector<PointerEvent> queue_;
     std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::pair<int, BackTaker>> backTakers_;
     int nextListenerId_ = 1;
     Vec2 pointer_;
     bool pointerDown_ = false;

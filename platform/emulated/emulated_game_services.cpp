@@ -37,8 +37,13 @@ EmulatedGameServices::EmulatedGameServices(const Config& config,
       names_(config.services),
       answers_(answers),
       now_(std::move(now)),
-      calls_(calls) {
-    if (screens) screen_ = std::make_unique<ServiceOverlay>(*screens, ServiceOverlay::Covers::Part);
+      calls_(calls),
+      screens_(screens) {
+    if (screens) {
+        screen_ = std::make_unique<ServiceOverlay>(*screens, ServiceOverlay::Covers::Part);
+        // As the phone's back closes the client's own screens, before the game sees the key.
+        backTaker_ = screens->input().AddBackTaker([this] { return CloseScreen(); });
+    }
     if (!available_) return;
     if (!config.services.leaderboardSeed.empty())
         seed_ = LoadLeaderboardSeed(config.services.leaderboardSeed);
@@ -47,7 +52,9 @@ EmulatedGameServices::EmulatedGameServices(const Config& config,
     startSeconds_ = NowSeconds();
 }
 
-EmulatedGameServices::~EmulatedGameServices() = default;
+EmulatedGameServices::~EmulatedGameServices() {
+    if (screens_) screens_->input().RemoveBackTaker(backTaker_);
+}
 
 // --- bookkeeping
 // ----------------------------------------------------------------------------------

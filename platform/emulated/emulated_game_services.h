@@ -112,7 +112,9 @@ private:
     bool signedIn_ = false;
     bool cloudFailureLogged_ = false;
     ServiceCalls& calls_;
+    Engine* screens_;
     std::unique_ptr<ServiceOverlay> screen_;
+    int backTaker_ = 0;
 };
 
 }  // namespace deflect

@@ -169,6 +169,38 @@ TEST(ServiceScreens, TheAchievementsScreenOpensFromTheOptionsPage) {
     EXPECT_EQ(run.end["panels"], json::array());
 }
 
+// The back key closes the client's screen, as a phone's back does, and the page under it does
+// not see the key: without the screen the same key leaves the page for the title.
+struct BackOverScreenCase {
+    const char* scene;
+    const char* opens;
+    const char* screen;
+};
+
+class ServiceScreenBackTest : public ::testing::TestWithParam<BackOverScreenCase> {};
+
+TEST_P(ServiceScreenBackTest, TheBackKeyClosesTheScreenAndNothingElse) {
+    const BackOverScreenCase& c = GetParam();
+    ScriptedRun run;
+    run.Run(c.scene,
+            At(0.3, std::string("click ") + c.opens) + run.Dump(0.4, "shown.json") +
+                At(0.5, "back") + run.Dump(0.6, "closed.json") + At(0.7, "back"),
+            0.9);
+    EXPECT_EQ(run.Read("shown.json")["panels"], json::array({c.screen}));
+    const json closed = run.Read("closed.json");
+    EXPECT_EQ(closed["panels"], json::array());
+    EXPECT_EQ(closed["scene"], std::string(c.scene)) << "the key went to the screen only";
+    EXPECT_EQ(run.end["scene"], "TitleScreenScene") << "the next press is the page's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServiceScreens, ServiceScreenBackTest,
+    ::testing::Values(BackOverScreenCase{"StageSelectScene", "BtShowLeaderBoardGlobalRanking",
+                                         "LeaderboardScreen"},
+                      BackOverScreenCase{"Page_Options", "BtOpenAchievementUI",
+                                         "AchievementsScreen"}),
+    [](const auto& info) { return std::string(info.param.screen); });
+
 TEST(Account, SignOutAndSwitchingAccountSignOutAndIn) {
     ScriptedRun run;
     run.Run("Page_Options",
