@@ -8,7 +8,7 @@ set -euo pipefail
 game="${1:-build/deflect}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-echo "at 2.5 click BtPause" > "$work/pause.script"
+printf 'at 0.1 click BtOnOffPanelHowToPlay\nat 2.5 click BtPause\n' > "$work/pause.script"
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -35,6 +35,7 @@ measure() {  # label, then the game's arguments
 measure "title (moving)" --scene TitleScreenScene
 measure "stage select" --scene StageSelectScene
 measure "options" --scene Page_Options
-measure "Level_1 in play" --scene Level_1
+measure "Level_14 in play" --watch Level_14
+measure "survival in play" --watch SurvivalMode_0
 measure "Level_1 paused" --scene Level_1 --script "$work/pause.script"
 measure "Prototype1" --scene Prototype1
