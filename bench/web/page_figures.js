@@ -133,12 +133,15 @@ async function memoryTour() {
   const {context, page} = await fresh();
   await settings(page, 'set', 'WhetherUserPlayedMoreThanOnce', 'bool', '1');
   await settings(page, 'set', 'Difficulty', 'int', '1');
+  const record = execFileSync(path.join(root, 'bench/memory_tour_script.sh'), ['record'],
+                              {encoding: 'utf8'}).trim();
+  await settings(page, 'set', 'SaveData', 'string', record);
   await openGame(browser, site, {page, query: '?scene=SurvivalMode_0'});
   await gameReady(page);
   const launched = await page.evaluate(() => window.deflect.dump().realTime);
   await page.evaluate((script) => window.deflect.play(script), tourScript(launched));
   const seen = new Set();
-  for (const end = Date.now() + 160000; Date.now() < end;) {
+  for (const end = Date.now() + 135000; Date.now() < end;) {
     const state = await page.evaluate(() => window.deflect.dump());
     seen.add(state.scene);
     if (state.scene === 'StageSelectScene' && seen.has('Level_30')) break;
@@ -161,7 +164,7 @@ console.log('load:');
 await loadTimes(5);
 console.log('frame cost (Level_1, its solution):');
 await frameCost();
-console.log('memory after every level (about 160 s):');
+console.log('memory after every level (about 130 s):');
 await memoryTour();
 await browser.close();
 await site.close();
