@@ -170,6 +170,7 @@ shot entering-level 0.7 "at 0.50 click BtGoTo:Level_1" -- --scene StageSelectSce
 shot leaderboard 0.8 "at 0.50 click BtShowLeaderBoardGlobalRanking" "${progress[@]}" -- \
   --scene StageSelectScene "${android[@]}"
 shot options 0.5 "" "${progress[@]}" -- --scene Page_Options
+shot ghost-off 0.6 "at 0.50 click BtToggleGhost" "${progress[@]}" -- --scene Page_Options
 shot play-log 0.6 "at 0.50 click BtOnOffPanelPlayLogsOfGroupOfGame" "${progress[@]}" -- \
   --scene Page_Options
 shot reset-data 0.6 "at 0.50 click BtOnoffPanelResetDataOfGroupOfData" -- --scene Page_Options

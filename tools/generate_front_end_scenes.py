@@ -111,10 +111,10 @@ def controller(fields):
     return {"name": "UINotStage", "components": [{"type": "UINotStage", **fields}]}
 
 
-def difficulty_button(position):
+def difficulty_button(position, size=(280, 80)):
     captions = [("ImageTextNormal", "NORMAL"), ("ImageTextHard", "HARD"), ("ImageTextEasy", "EASY")]
-    return button("BtChangeDifficulty", position, "", "ChangeDifficulty", size=(280, 80), children=[
-        text(name, [0, 0], [280, 80], caption, 32, CAPTION, bold=True, active=False)
+    return button("BtChangeDifficulty", position, "", "ChangeDifficulty", size=size, children=[
+        text(name, [0, 0], list(size), caption, 32, CAPTION, bold=True, active=False)
         for name, caption in captions])
 
 
@@ -485,21 +485,26 @@ def options_page():
         "textPlayLogsReference": "@ContentOfPanelPlayLogs",
         "textRestoreSummary": "@TextRestoreSummary",
         "btUndoRestore": "@BtUndoRestore",
+        "textGhostSwitch": "@BtToggleGhost",
         "debugControls": "@DebugControls",
     }
     write("Page_Options", [
         controller(controls),
         *header("Options", "Title"),
-        group("GroupOfGame", [340, 450], [560, 260], "Game", [
-            text("TextDifficultyCaption", [-130, 26], [240, 50], "Difficulty", 30, BODY,
+        group("GroupOfGame", [340, 450], [560, 280], "Game", [
+            text("TextDifficultyCaption", [-130, 44], [240, 50], "Difficulty", 30, BODY,
                  align="left"),
-            difficulty_button([120, 26]),
-            text("TextPlayLogsCaption", [-130, -70], [240, 50], "Your clears", 30, BODY,
+            difficulty_button([120, 44], size=(280, 60)),
+            text("TextPlayLogsCaption", [-130, -24], [240, 50], "Your clears", 30, BODY,
                  align="left"),
-            quiet_button("BtOnOffPanelPlayLogsOfGroupOfGame", [120, -70], "Play log",
-                         "BtOnOffPanelPlayLogs", size=(280, 76)),
+            quiet_button("BtOnOffPanelPlayLogsOfGroupOfGame", [120, -24], "Play log",
+                         "BtOnOffPanelPlayLogs", size=(280, 60)),
+            # The ghost of the best clear beside the ball; its caption says ON or OFF.
+            text("TextGhostCaption", [-130, -92], [240, 50], "Ghost", 30, BODY,
+                 align="left"),
+            quiet_button("BtToggleGhost", [120, -92], "ON", "BtToggleGhost", size=(280, 60)),
         ]),
-        group("GroupOfCloud", [940, 450], [560, 260], "Cloud backup", [
+        group("GroupOfCloud", [940, 450], [560, 280], "Cloud backup", [
             quiet_button("BtOpenPanelCautionBeforeBackUp", [-130, 36], "Back up",
                          "OpenPanelCautionBeforeBackUp", size=(240, 70)),
             quiet_button("BtOpenPanelCautionBeforeRestore", [130, 36], "Restore",

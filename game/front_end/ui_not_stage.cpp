@@ -112,6 +112,7 @@ void UINotStage::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("debugControls", debugControls);
     visitor.Setting("textRestoreSummary", textRestoreSummary);
     visitor.Setting("btUndoRestore", btUndoRestore);
+    visitor.Setting("textGhostSwitch", textGhostSwitch);
 }
 
 void UINotStage::DeclareMethods(MethodList& methods) {
@@ -127,6 +128,7 @@ void UINotStage::DeclareMethods(MethodList& methods) {
     methods.Add("BtOnOffPanelPlayLogs", [this] { BtOnOffPanelPlayLogs(); });
     methods.Add("ChangeDifficulty", [this] { ChangeDifficulty(); });
     methods.Add("BtKillAllSettings", [this] { BtKillAllSettings(); });
+    methods.Add("BtToggleGhost", [this] { BtToggleGhost(); });
     methods.Add("BtGoToPrototype1", [this] { BtGoToPrototype1(); });
     methods.Add("BtCheatAboutLevel27IsClear", [this] { BtCheatAboutLevel27IsClear(); });
     methods.Add("BtOpenAllLevels", [this] { BtOpenAllLevels(); });
@@ -188,6 +190,7 @@ void UINotStage::OnFirstFrame() {
         // The options page has a difficulty button too, so its caption is shown here as well.
         ShowDifficultyImages();
         ShowUndoRestore();
+        ShowGhostSwitch();
     }
     if (OnScene(kStageSelectScene)) {
         ShowDifficultyImages();
@@ -334,6 +337,16 @@ void UINotStage::BtOnOffPanelPlayLogs() {
 void UINotStage::ChangeDifficulty() {
     StartSequence(SendToSpreadSheet(engine(), "1", 12));
     CycleStoredDifficulty(engine().settings(), {imageTextNormal, imageTextHard, imageTextEasy});
+}
+
+void UINotStage::BtToggleGhost() {
+    SettingsStore& settings = engine().settings();
+    settings.SetBool(keys::kShowGhost, !settings.GetBool(keys::kShowGhost, true));
+    ShowGhostSwitch();
+}
+
+void UINotStage::ShowGhostSwitch() {
+    SetText(textGhostSwitch, engine().settings().GetBool(keys::kShowGhost, true) ? "ON" : "OFF");
 }
 
 void UINotStage::BtKillAllSettings() {

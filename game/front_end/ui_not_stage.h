@@ -76,6 +76,8 @@ public:
     // The restore's done panel says what came back and what it replaced.
     ComponentRef<Text> textRestoreSummary;
     ComponentRef<Button> btUndoRestore;
+    // The options page's switch of the best clear's ghost: ON or OFF.
+    ComponentRef<Text> textGhostSwitch;
 
     // Scene changes, panels and quitting.
     void BtGoToStageSelectScene();
@@ -89,6 +91,7 @@ public:
     void BtOnOffPanelPlayLogs();
     void ChangeDifficulty();
     void BtKillAllSettings();
+    void BtToggleGhost();
 
     // Debug operations.
     void BtGoToPrototype1();
@@ -136,6 +139,7 @@ private:
     void ShowBestScoreOfSurvivalMode();
     void SetPosXInStageSelectScene();
     void ShowUndoRestore();
+    void ShowGhostSwitch();
     void BackKeyToWhatToDo();
     void BackKeyToGoBackToTitleScreenWhereStageSelectSceneInUpdate();
     void SetEntranceUsable(int32_t level, bool usable);

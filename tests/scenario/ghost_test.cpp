@@ -170,5 +170,24 @@ TEST_F(GhostTest, TheSwitchHidesTheGhostAndRunsAreStillKept) {
     EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
+// The options page's switch: OFF hides the kept ghost on the next attempt, ON shows it again, and
+// the page shows what is stored.
+TEST_F(GhostTest, TheOptionsPagesSwitchTurnsTheGhostOffAndOnAgain) {
+    Play(level);
+    const struct {
+        const char* shown;
+        const char* flipped;
+        bool stored;
+    } flips[] = {{"ON", "OFF", false}, {"OFF", "ON", true}};
+    for (const auto& flip : flips) {
+        game.Run("Page_Options", game.Dump(0.2, "page.json") + At(0.3, "click BtToggleGhost"), 0.4);
+        EXPECT_EQ(Label(game.Read("page.json"), "BtToggleGhost"), flip.shown);
+        EXPECT_EQ(Label(game.end, "BtToggleGhost"), flip.flipped);
+        EXPECT_EQ(game.Setting("ShowGhost"), json({{"bool", flip.stored}}));
+        Play(level);
+        EXPECT_EQ(Ghosts(game.Read("at3.json"))["hasGhost"], flip.stored) << flip.flipped;
+    }
+}
+
 }  // namespace
 }  // namespace deflect::testing
