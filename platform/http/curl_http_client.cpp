@@ -1,10 +1,9 @@
 #include "platform/http/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "platform/frame_queue.h"
+#include "platform/http/curl_library.h"
 
 namespace deflect {
 namespace {
@@ -23,11 +22,6 @@ size_t KeepBody(char* data, size_t size, size_t count, void* kept) {
     return bytes;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 CURLM* Multi(void* handle) {
     return static_cast<CURLM*>(handle);
 }
@@ -35,6 +29,15 @@ CURLM* Multi(void* handle) {
 }  // namespace
 
 struct CurlHttpClient::Transfer {
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
+    ~Transfer() {
+        if (easy) curl.easy_cleanup(easy);
+        curl.slist_free_all(headers);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    const CurlLibrary& curl;
     HttpRequest request;
     Done done;
     CURL* easy = nullptr;
@@ -42,13 +45,11 @@ struct CurlHttpClient::Transfer {
     std::string body;
     char error[CURL_ERROR_SIZE] = {};
 
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-    }
-
     void Prepare(std::chrono::milliseconds timeout) {
-        easy = curl_easy_init();
+        // Named as libcurl's own, so its checks of each option's type still apply.
+        const auto curl_easy_setopt = curl.easy_setopt;
+        const auto curl_slist_append = curl.slist_append;
+        easy = curl.easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -87,7 +88,14 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 void CurlHttpClient::Send(HttpRequest request, Done done) {
-    auto transfer = std::make_unique<Transfer>();
+    if (!curl_) curl_ = CurlLibrary::Get();
+    if (!curl_) {
+        HttpResult failed;
+        failed.error = "libcurl is not available";
+        if (done) answers_.Post([done = std::move(done), failed] { done(failed); });
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>(*curl_);
     transfer->request = std::move(request);
     transfer->done = std::move(done);
     {
@@ -97,12 +105,11 @@ void CurlHttpClient::Send(HttpRequest request, Done done) {
         pending_.push_back(std::move(transfer));
         if (!worker_.joinable()) StartWorker();
     }
-    curl_multi_wakeup(Multi(multi_));
+    curl_->multi_wakeup(Multi(multi_));
 }
 
 void CurlHttpClient::StartWorker() {
-    InitCurlOnce();
-    multi_ = curl_multi_init();
+    multi_ = curl_->multi_init();
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -115,9 +122,9 @@ int CurlHttpClient::Shutdown(std::chrono::milliseconds grace) {
         }
     }
     if (worker_.joinable()) {
-        curl_multi_wakeup(Multi(multi_));
+        curl_->multi_wakeup(Multi(multi_));
         worker_.join();
-        curl_multi_cleanup(Multi(multi_));
+        curl_->multi_cleanup(Multi(multi_));
         multi_ = nullptr;
     }
     return abandoned_;
@@ -131,13 +138,13 @@ void CurlHttpClient::TakePending(std::vector<std::unique_ptr<Transfer>>& running
     }
     for (auto& transfer : taken) {
         transfer->Prepare(timeout_);
-        curl_multi_add_handle(Multi(multi_), transfer->easy);
+        curl_->multi_add_handle(Multi(multi_), transfer->easy);
         running.push_back(std::move(transfer));
     }
 }
 
 void CurlHttpClient::Finish(std::unique_ptr<Transfer> transfer, HttpResult result) {
-    curl_multi_remove_handle(Multi(multi_), transfer->easy);
+    curl_->multi_remove_handle(Multi(multi_), transfer->easy);
     if (transfer->done) answers_.Post([done = std::move(transfer->done), result] { done(result); });
     --inFlight_;
 }
@@ -147,9 +154,9 @@ void CurlHttpClient::Work() {
     while (true) {
         TakePending(running);
         int active = 0;
-        curl_multi_perform(Multi(multi_), &active);
+        curl_->multi_perform(Multi(multi_), &active);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+        while (CURLMsg* message = curl_->multi_info_read(Multi(multi_), &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto at = std::find_if(running.begin(), running.end(), [&](const auto& transfer) {
                 return transfer->easy == message->easy_handle;
@@ -157,12 +164,12 @@ void CurlHttpClient::Work() {
             if (at == running.end()) continue;
             HttpResult result;
             result.completed = message->data.result == CURLE_OK;
-            curl_easy_getinfo((*at)->easy, CURLINFO_RESPONSE_CODE, &result.status);
+            curl_->easy_getinfo((*at)->easy, CURLINFO_RESPONSE_CODE, &result.status);
             if (result.completed)
                 result.body = std::move((*at)->body);
             else
                 result.error =
-                    (*at)->error[0] ? (*at)->error : curl_easy_strerror(message->data.result);
+                    (*at)->error[0] ? (*at)->error : curl_->easy_strerror(message->data.result);
             std::unique_ptr<Transfer> done = std::move(*at);
             running.erase(at);
             Finish(std::move(done), std::move(result));
@@ -172,12 +179,12 @@ void CurlHttpClient::Work() {
             if (stopping_ && pending_.empty() && (running.empty() || Clock::now() >= deadline_))
                 break;
         }
-        curl_multi_poll(Multi(multi_), nullptr, 0, kPollMs, nullptr);
+        curl_->multi_poll(Multi(multi_), nullptr, 0, kPollMs, nullptr);
     }
     // Past the deadline: drop what is left without an answer; the run is ending.
     abandoned_ = static_cast<int>(running.size());
     for (auto& transfer : running) {
-        curl_multi_remove_handle(Multi(multi_), transfer->easy);
+        curl_->multi_remove_handle(Multi(multi_), transfer->easy);
         --inFlight_;
     }
 }

@@ -15,6 +15,7 @@
 namespace deflect {
 
 class FrameQueue;
+struct CurlLibrary;
 
 class CurlHttpClient final : public HttpClient {
 public:
@@ -55,7 +56,8 @@ private:
 
     FrameQueue& answers_;
     const std::chrono::milliseconds timeout_;
-    void* multi_ = nullptr;  // CURLM, touched by the worker once it runs
+    const CurlLibrary* curl_ = nullptr;  // opened by the first request
+    void* multi_ = nullptr;              // CURLM, touched by the worker once it runs
 
     std::mutex mutex_;
     std::vector<std::unique_ptr<Transfer>> pending_;
