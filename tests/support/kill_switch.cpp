@@ -70,6 +70,13 @@ bool Writes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
 
+// open and open64 alike; the mode was taken from their variable arguments.
+int Opened(const char* name, const char* path, int flags, mode_t mode) {
+    Count(Writes(flags) && InFolder(path));
+    using Open = int (*)(const char*, int, ...);
+    return Real<Open>(name)(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -79,9 +86,7 @@ int open(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     va_end(args);
-    Count(Writes(flags) && InFolder(path));
-    static const auto real = Real<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    return Opened("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -89,9 +94,7 @@ int open64(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
     va_end(args);
-    Count(Writes(flags) && InFolder(path));
-    static const auto real = Real<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    return Opened("open64", path, flags, mode);
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
