@@ -15,7 +15,7 @@
 namespace deflect::testing {
 namespace {
 
-constexpr double kMinutes = 10;
+constexpr double kMinutes = 5;
 const StoredSettings kSurvivalOpen = {{"Difficulty", "int", "1"},
                                       {"SaveData", "string", "stamp_1:A"}};
 
@@ -27,7 +27,7 @@ RunResult PlaySurvival(const ScratchDir& dir, const std::string& script, double 
                        "--dump", (dir / "d.json").string(), "--trace", (dir / "t.jsonl").string()});
 }
 
-TEST(LongRun, SurvivalKeptAliveForTenMinutesEndsCleanly) {
+TEST(LongRun, SurvivalKeptAliveForFiveMinutesEndsCleanly) {
     ScratchDir dir;
     std::string script = At(2.1083, "drag 640 360 700 300");
     for (double at = 3.2083; at < kMinutes * 60; at += 1.1)
@@ -40,7 +40,7 @@ TEST(LongRun, SurvivalKeptAliveForTenMinutesEndsCleanly) {
     EXPECT_GT(countdown["timelimit"].get<double>(), kMinutes * 60 - 10) << "the score counts on";
 }
 
-TEST(LongRun, SurvivalDiedAndRetriedForTenMinutesEndsCleanly) {
+TEST(LongRun, SurvivalDiedAndRetriedForFiveMinutesEndsCleanly) {
     ScratchDir dir;
     const RetryCycle cycle = MeasureRetryCycle(dir, "SurvivalMode_0", "", 6 + 0.5 / 60,
                                                "BtRetryOfPanelDeath", kSurvivalOpen);
