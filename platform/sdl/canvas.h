@@ -40,8 +40,6 @@ public:
     // the place (and so the signature) of an old one.
     void Forget() { drawn_.reset(); }
 
-    SDL_Renderer* renderer() const { return renderer_; }
-
 private:
     struct ClipStep {
         std::optional<SDL_Rect> area;
