@@ -18,7 +18,7 @@ measure() {  # label, then the game's arguments
   shift
   rm -rf "$work/data"
   "$game" settings set WhetherUserPlayedMoreThanOnce bool 1 --data "$work/data" > /dev/null
-  "$game" --platform android --data "$work/data" --seconds 13 "$@" 2> /dev/null &
+  "$game" --platform android --data "$work/data" --seconds 15 "$@" 2> /dev/null &
   local pid=$!
   sleep 3
   local before
