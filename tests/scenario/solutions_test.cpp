@@ -125,8 +125,9 @@ TEST(SolutionReplays, GiveTheSameDumpTwiceInARow) {
 TEST(Solver, FindsAClearOfALevelFromScratchThatTheGameReplays) {
     ScratchDir dir;
     const std::string script = (dir / "found.script").string();
-    // It stops at the first clear that grades A (7 seconds left).
-    const RunResult solve = RunProgram({DEFLECT_SOLVE, "Level_25", "--cpu", "30", "--good-enough",
+    // It stops at the first clear that grades A (7 seconds left), a few seconds of CPU; the
+    // budget leaves room for the sanitizer build, several times slower.
+    const RunResult solve = RunProgram({DEFLECT_SOLVE, "Level_25", "--cpu", "90", "--good-enough",
                                         "7", "--quiet", "--out", script});
     ASSERT_EQ(solve.exitCode, 0) << solve.err;
     const std::string found = ReadText(script);
