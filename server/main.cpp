@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "server/connection_pool.h"
+#include "server/cross_origin.h"
 #include "server/game_api.h"
 #include "server/schema_migrations.h"
 #include "server/server_config.h"
@@ -85,6 +86,8 @@ int Serve(const ServerConfig& config) {
     // should live on.
     server.set_keep_alive_max_count(kRequestsPerConnection);
     api.Install(server);
+    const CrossOrigin crossOrigin(config.pageOrigins);
+    crossOrigin.Install(server);
 
     std::thread stopper = StopOnSignal(server);
     const int port = config.listenPort == 0 ? server.bind_to_any_port(config.listenHost)

@@ -1,5 +1,6 @@
 #include "server/server_config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,33 @@ Reader Ids(std::set<std::string, std::less<>> ServerConfig::*field) {
     };
 }
 
+// An origin as a browser sends it in its Origin header: scheme, host and port, in lower case,
+// with no path. Never "*": every page of the web could then call the server.
+bool IsPageOrigin(std::string_view origin) {
+    const size_t host = origin.starts_with("https://") ? 8 : origin.starts_with("http://") ? 7 : 0;
+    if (host == 0 || host == origin.size()) return false;
+    return std::all_of(origin.begin() + host, origin.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':' || c == '[' || c == ']';
+    });
+}
+
+std::string ReadPageOrigins(const toml::node& node, ServerConfig& config) {
+    const toml::array* list = node.as_array();
+    if (!list) return "expected a list of origins";
+    std::set<std::string, std::less<>> origins;
+    for (const toml::node& item : *list) {
+        const std::optional<std::string> origin = item.value<std::string>();
+        if (!origin || !IsPageOrigin(*origin))
+            return fmt::format("'{}' is not an origin like https://play.example.org (lower case, "
+                               "no path)",
+                               origin.value_or("?"));
+        origins.insert(*origin);
+    }
+    config.pageOrigins = std::move(origins);
+    return {};
+}
+
 const std::map<std::string, Reader, std::less<>>& Keys() {
     static const std::map<std::string, Reader, std::less<>> keys = {
         {"listen", ReadListen},
@@ -84,6 +112,7 @@ const std::map<std::string, Reader, std::less<>>& Keys() {
          }},
         {"database", Text(&ServerConfig::database)},
         {"replica", Text(&ServerConfig::replica)},
+        {"page_origins", ReadPageOrigins},
         {"token_key_file",
          [](const toml::node& node, ServerConfig& config) -> std::string {
              const std::optional<std::string> file = node.value<std::string>();

@@ -20,6 +20,9 @@ struct ServerConfig {
     std::string database;  // libpq connection string of the primary
     std::string replica;   // of a streaming replica for pages and ranks; empty reads the primary
     std::filesystem::path tokenKeyFile;
+    // Origins of pages served elsewhere than this server ("https://play.example.org") that may
+    // call it from a browser; empty: only pages of the server's own origin can.
+    std::set<std::string, std::less<>> pageOrigins;
 
     struct Limits {
         int scoresPerMinute = 30;  // submissions of one player

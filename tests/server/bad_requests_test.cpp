@@ -143,5 +143,71 @@ INSTANTIATE_TEST_SUITE_P(Table, BadRequestsTest, ::testing::ValuesIn(kBadRequest
                              return name;
                          });
 
+// Pages served from another origin than the server's: only a listed origin is named in the
+// answers and has its preflight answered; any other origin, or none, gets no CORS headers (the
+// browser then keeps the answer from the page), and the token checks stand either way.
+constexpr const char* kPageOrigin = "http://127.0.0.1:8000";
+
+struct CrossOriginCase {
+    std::string what;
+    bool listed;  // the server's page_origins holds kPageOrigin
+    std::string method;
+    std::string origin;  // empty: no Origin header
+    bool token;
+    int status;
+    bool named;  // answered with Access-Control-Allow-Origin: the request's origin
+};
+
+const std::vector<CrossOriginCase> kCrossOrigin = {
+    {"the listed origin", true, "GET", kPageOrigin, true, 200, true},
+    {"the listed origin without a token", true, "GET", kPageOrigin, false, 401, true},
+    {"another origin", true, "GET", "http://127.0.0.1:8001", true, 200, false},
+    {"no origin", true, "GET", "", true, 200, false},
+    {"the listed origin's preflight", true, "OPTIONS", kPageOrigin, false, 204, true},
+    {"another origin's preflight", true, "OPTIONS", "https://example.org", false, 404, false},
+    {"an origin, none listed", false, "GET", kPageOrigin, true, 200, false},
+    {"a preflight, none listed", false, "OPTIONS", kPageOrigin, false, 404, false},
+};
+
+class CrossOriginTest : public ServerTest {
+protected:
+    std::string ExtraConfig() const override {
+        return std::string("page_origins = [\"") + kPageOrigin + "\"]";
+    }
+};
+
+TEST_F(CrossOriginTest, OnlyAListedPageOriginIsNamedAndHasItsPreflightAnswered) {
+    const Account account = client().Register("Mina");
+    ServerProcess unlisted({cluster_->Connection(), {}, server_->KeyFile(), {}, 0});
+    for (const CrossOriginCase& row : kCrossOrigin) {
+        SCOPED_TRACE(row.what);
+        httplib::Client raw("127.0.0.1", row.listed ? server_->Port() : unlisted.Port());
+        httplib::Headers headers;
+        if (!row.origin.empty()) headers.emplace("Origin", row.origin);
+        if (row.token) headers.emplace("Authorization", "Bearer " + account.token);
+        if (row.method == "OPTIONS") {
+            headers.emplace("Access-Control-Request-Method", "PUT");
+            headers.emplace("Access-Control-Request-Headers", "authorization,content-type");
+        }
+        const auto answer = row.method == "OPTIONS" ? raw.Options("/v1/saved-games/x", headers)
+                                                    : raw.Get("/v1/saved-games", headers);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, row.status) << answer->body;
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"),
+                  row.named ? row.origin : "");
+        // A cache keeps each origin's answer apart wherever origins are listed.
+        EXPECT_EQ(answer->get_header_value("Vary"), row.listed ? "Origin" : "");
+        const bool preflight = row.named && row.method == "OPTIONS";
+        for (const char* method : {"GET", "POST", "PUT", "DELETE"})
+            EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Methods").find(method) !=
+                          std::string::npos,
+                      preflight)
+                << method;
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Headers"),
+                  preflight ? "Authorization, Content-Type" : "");
+        EXPECT_EQ(answer->has_header("Access-Control-Max-Age"), preflight);
+    }
+}
+
 }  // namespace
 }  // namespace deflect::testing

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,18 @@ TEST_F(ServerStartTest, UnknownKeysStopTheStart) {
     const auto [status, output] = Serve("database = \"x\"\ntoken_key_file = \"k\"\nport = 1\n");
     EXPECT_EQ(status, 2);
     EXPECT_THAT(output, HasSubstr("server.toml:3: unknown key 'port'"));
+}
+
+// A page origin is one origin, as a browser sends it; "*" would let every page call the server.
+TEST_F(ServerStartTest, APageOriginIsOneOriginAsBrowsersSendIt) {
+    for (const char* origin : {"*", "null", "https://play.example.org/", "https://Play.example.org",
+                               "play.example.org", "https://"}) {
+        const auto [status, output] = Serve(fmt::format(
+            "database = \"x\"\ntoken_key_file = \"k\"\npage_origins = [\"{}\"]\n", origin));
+        EXPECT_EQ(status, 2) << origin;
+        EXPECT_THAT(output, HasSubstr(fmt::format("server.toml:3: page_origins: '{}' is not an origin",
+                                                  origin)));
+    }
 }
 
 // The server runs as a role that may read and write the game's rows and nothing more.
