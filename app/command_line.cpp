@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/config.h"
 #include "platform/float_text.h"
 
 namespace deflect {
@@ -51,6 +52,9 @@ const CLI::Validator kSeed(
     },
     "N");
 
+const CLI::Validator kServerAddress(
+    [](std::string& text) { return ServerAddressProblem(text); }, "URL");
+
 void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
     app.add_flag("--headless", run.headless, "No window: virtual clock, 60 frames a second");
     auto* scene = app.add_option("--scene", run.sceneName, "Scene to start in, by name");
@@ -62,6 +66,8 @@ void AddRunOptions(CLI::App& app, RunOptions& run, Texts& texts) {
     app.add_option("--platform", run.platform, "Platform identity")
         ->check(CLI::IsMember({"desktop", "android"}));
     app.add_option("--config", texts.configFile, "Configuration file (TOML)");
+    app.add_option("--server", run.server, "Use deflect-server at URL for the game services")
+        ->check(kServerAddress);
     app.add_option("--script", texts.scriptFile, "Script of timed input and checks")
         ->excludes(watch);
     app.add_option("--seconds", run.seconds, "Stop after this much real time")

@@ -21,13 +21,18 @@ constexpr std::string_view kFirstScene = "InitialScene";
 
 // A player's window plays the phone game, so every path of it plays there: ads, game services,
 // the review prompt, the back key. Headless runs are for tests and tools, which name the
-// identity they need; the configuration's key and --platform overrule both defaults.
+// identity they need; the configuration's key and --platform overrule both defaults. --server
+// overrules the configuration's game services (the page has no file of the player's own).
 Config ReadConfig(const RunOptions& options) {
     Config defaults;
     defaults.platform = options.headless ? "desktop" : "android";
     Config config = options.configFile.empty() ? defaults
                                                : LoadConfigFile(options.configFile, defaults);
     if (options.platform) config.platform = *options.platform;
+    if (!options.server.empty()) {
+        config.services.backend = "server";
+        config.services.server = options.server;
+    }
     return config;
 }
 

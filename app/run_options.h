@@ -18,6 +18,7 @@ struct RunOptions {
     std::filesystem::path dataDir;        // stored settings, key file, emulated cloud
     std::optional<std::string> platform;  // overrides the configuration's platform
     std::filesystem::path configFile;     // empty: the built-in defaults
+    std::string server;                   // overrides the configuration's game services
     std::filesystem::path scriptFile;
     std::optional<double> seconds;
     std::optional<uint64_t> seed;

@@ -55,23 +55,13 @@ ConfigKey IdKey(const std::string& name) {
             }};
 }
 
-// The server's address: plain HTTP carries the player's token readable to anyone on the way, so
-// it may only go to this machine (a local proxy, or a test server).
 ConfigKey ServerAddressKey() {
     return {"services.server", [](const toml::node& node, Config& config) {
                 std::string address;
                 if (std::string wrong = ReadValue(node, address, {}); !wrong.empty()) return wrong;
-                const bool https = address.starts_with("https://");
-                const bool http = address.starts_with("http://");
-                if (!address.empty() && !https && !http)
-                    return fmt::format("'{}' is not an http:// or https:// address", address);
-                if (AddressHost(address).empty() && !address.empty())
-                    return fmt::format("'{}' names no host", address);
-                if (http && !IsLoopbackHost(AddressHost(address)))
-                    return fmt::format(
-                        "'{}': plain http is only allowed to this machine; use "
-                        "https://",
-                        address);
+                if (std::string wrong = address.empty() ? "" : ServerAddressProblem(address);
+                    !wrong.empty())
+                    return wrong;
                 config.services.server = std::move(address);
                 return std::string();
             }};
@@ -171,6 +161,19 @@ private:
 };
 
 }  // namespace
+
+// Plain HTTP carries the player's token readable to anyone on the way, so it may only go to this
+// machine (a local proxy, or a test server).
+std::string ServerAddressProblem(std::string_view address) {
+    const bool https = address.starts_with("https://");
+    const bool http = address.starts_with("http://");
+    if (!https && !http) return fmt::format("'{}' is not an http:// or https:// address", address);
+    if (AddressHost(address).empty()) return fmt::format("'{}' names no host", address);
+    if (http && !IsLoopbackHost(AddressHost(address)))
+        return fmt::format("'{}': plain http is only allowed to this machine; use https://",
+                           address);
+    return {};
+}
 
 std::string_view AddressHost(std::string_view address) {
     const size_t scheme = address.find("://");

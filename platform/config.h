@@ -90,6 +90,10 @@ public:
 Config ParseConfig(std::string_view text, std::string_view sourceName, Config defaults = {});
 Config LoadConfigFile(const std::filesystem::path& file, Config defaults = {});
 
+// Why `address` cannot be the game-services server's (empty when it can): an https:// address,
+// or an http:// one to this machine.
+std::string ServerAddressProblem(std::string_view address);
+
 // The host of an http(s) address: "h" of "https://h:8470/path", "::1" of "http://[::1]/".
 std::string_view AddressHost(std::string_view address);
 

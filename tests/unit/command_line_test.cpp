@@ -48,6 +48,8 @@ TEST_F(CommandLineTest, ReadsEveryRunOption) {
                                        "android",
                                        "--config",
                                        "c.toml",
+                                       "--server",
+                                       "https://scores.example.org",
                                        "--script",
                                        "s.txt",
                                        "--seconds",
@@ -69,6 +71,7 @@ TEST_F(CommandLineTest, ReadsEveryRunOption) {
     EXPECT_EQ(run.dataDir, "/tmp/d");
     EXPECT_EQ(run.platform, "android");
     EXPECT_EQ(run.configFile, "c.toml");
+    EXPECT_EQ(run.server, "https://scores.example.org");
     EXPECT_EQ(run.scriptFile, "s.txt");
     EXPECT_EQ(run.seconds, 2.5);
     EXPECT_EQ(run.seed, 42u);
@@ -163,6 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--clock", "2026-02-30T10:00"},
                      "--clock: '2026-02-30T10:00' is not a local time like 2026-12-22T20:55:00"},
         BadArguments{{"--watch", "Level_1", "--script", "s.txt"}, "--watch excludes --script"},
+        BadArguments{{"--server", "http://scores.example.org"},
+                     "--server: 'http://scores.example.org': plain http is only allowed to this "
+                     "machine; use https://"},
+        BadArguments{{"--server", "scores.example.org"},
+                     "--server: 'scores.example.org' is not an http:// or https:// address"},
         BadArguments{{"--bogus"}, "The following argument was not expected: --bogus"},
         BadArguments{{"settings", "list", "--data"}, "--data needs a folder"}));
 

@@ -3,7 +3,8 @@
 'use strict';
 
 // Query keys the page passes on as command-line words; paths are inside the page's own data.
-const kOptions = ['scene', 'platform', 'seed', 'clock'];
+// `server` is checked by the game as the desktop's --server is.
+const kOptions = ['scene', 'platform', 'seed', 'clock', 'server'];
 const kDataPaths = ['script', 'config'];
 
 function runArguments(query) {
