@@ -3,9 +3,26 @@
 'use strict';
 
 // Query keys the page passes on as command-line words; paths are inside the page's own data.
-// `server` is checked by the game as the desktop's --server is.
-const kOptions = ['scene', 'platform', 'seed', 'clock', 'server'];
+const kOptions = ['scene', 'platform', 'seed', 'clock'];
 const kDataPaths = ['script', 'config'];
+
+// The game-services server gets the player's account token, and any link can carry a query: the
+// page names only a server of its own origin or of this machine. The game then checks it as the
+// desktop's --server (plain http only to this machine).
+function serverWords(address) {
+  let url;
+  try {
+    url = new URL(address);
+  } catch (error) {
+    throw new Error(`server: '${address}' is not an address`);
+  }
+  const loopback = url.hostname === 'localhost' || url.hostname === '[::1]' ||
+                   /^127\.\d+\.\d+\.\d+$/.test(url.hostname);
+  if (url.origin !== location.origin && !loopback) {
+    throw new Error(`server: '${address}' is neither this page's origin nor this machine`);
+  }
+  return ['--server', address];
+}
 
 function runArguments(query) {
   // A player's page is the phone the game was made for: every path of it plays.
@@ -13,6 +30,7 @@ function runArguments(query) {
   for (const key of kOptions) {
     if (query.has(key)) words.push('--' + key, query.get(key));
   }
+  if (query.has('server')) words.push(...serverWords(query.get('server')));
   for (const key of kDataPaths) {
     if (!query.has(key)) continue;
     const path = query.get(key);
