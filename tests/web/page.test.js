@@ -11,8 +11,8 @@ import {fileURLToPath} from 'node:url';
 import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
 import {
-  closeHowToPlay, drag, dump, fields, gameReady, object, openGame, settings, tap, waitFor,
-  waitForScene,
+  closeHowToPlay, drag, dump, fields, gameReady, object, openGame, settings, tap, tapUntilScene,
+  waitFor, waitForScene,
 } from './support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -35,19 +35,6 @@ async function freshGame(query = '') {
   const page = await openGame(browser, site, {query, page: await context.newPage()});
   await gameReady(page);
   return {context, page};
-}
-
-// Taps the middle of a button, again until the scene changes (a screen takes no touch while it
-// fades in).
-async function tapUntilScene(page, button, scene) {
-  for (let tries = 0; ; ++tries) {
-    const state = await dump(page);
-    if (state.scene === scene) return state;
-    if (tries === 20) throw new Error(`tapping ${button} never reached ${scene}`);
-    const [x, y] = object(state, button).position;
-    await tap(page, x, y);
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
 }
 
 test('the title screen appears, and taps reach the first level through the stage select', async () => {

@@ -72,6 +72,22 @@ export async function tap(page, x, y) {
   await page.touchscreen.touchEnd();
 }
 
+// Taps the middle of a button, again until `done` holds for the state (a screen takes no touch
+// while it fades in); resolves to that state.
+export async function tapUntil(page, button, done, what) {
+  for (let tries = 0; ; ++tries) {
+    const state = await dump(page);
+    if (done(state)) return state;
+    if (tries === 20) throw new Error(`tapping ${button} never brought ${what}`);
+    const [x, y] = object(state, button).position;
+    await tap(page, x, y);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+export const tapUntilScene = (page, button, scene) =>
+  tapUntil(page, button, (state) => state.scene === scene, `scene ${scene}`);
+
 // One finger from one point to another, a frame between each step, as a player drags.
 export async function drag(page, from, to, steps = 3) {
   const start = onScreen(page.viewport(), from.x, from.y);
