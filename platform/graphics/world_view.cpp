@@ -24,6 +24,11 @@ WorldView WorldView::Default() {
     return {{}, PixelsPerUnit(kDefaultOrthographicSize)};
 }
 
+Vec2 WorldView::HalfSize() const {
+    return {UiRect::kReferenceWidth / 2 / pixelsPerUnit,
+            UiRect::kReferenceHeight / 2 / pixelsPerUnit};
+}
+
 Vec2 WorldView::ToReference(Vec2 world) const {
     return {UiRect::kReferenceWidth / 2 + (world.x - centre.x) * pixelsPerUnit,
             UiRect::kReferenceHeight / 2 + (world.y - centre.y) * pixelsPerUnit};
@@ -35,9 +40,9 @@ Vec2 WorldView::ToWorld(Vec2 reference) const {
 }
 
 bool WorldView::Shows(Vec2 world, float margin) const {
-    const float halfWidth = UiRect::kReferenceWidth / 2 / pixelsPerUnit - margin;
-    const float halfHeight = UiRect::kReferenceHeight / 2 / pixelsPerUnit - margin;
-    return std::abs(world.x - centre.x) <= halfWidth && std::abs(world.y - centre.y) <= halfHeight;
+    const Vec2 half = HalfSize();
+    return std::abs(world.x - centre.x) <= half.x - margin &&
+           std::abs(world.y - centre.y) <= half.y - margin;
 }
 
 }  // namespace deflect

@@ -16,6 +16,8 @@ struct WorldView {
     // The view when a scene has no active camera.
     static WorldView Default();
 
+    // Half the screen's width and height in world units.
+    Vec2 HalfSize() const;
     Vec2 ToReference(Vec2 world) const;
     Vec2 ToWorld(Vec2 reference) const;
     // Whether a world point lies on the screen at least margin world units inside every edge.
