@@ -114,6 +114,47 @@ def caption(text):
         {"type": "Text", "text": text, "fontSize": 28, "color": [0.92, 0.92, 0.94, 1]}]}
 
 
+CHASER = [0.7, 0.2, 0.25, 1]  # the chasing wall's body, tools/levels/survival.py
+
+
+def edge_marker(name, target, color, icon, icon_size=(34, 34), distance=False,
+                across_only=False):
+    """A pointer at the screen's edge towards the target while it is off screen: a dark badge
+    holding the target's likeness, an arrow on its rim turned towards the target and, with
+    distance, how far away it is."""
+    badge = [
+        {"type": "UiRect", "size": [60, 60]},
+        {"type": "Image", "shape": "circle", "color": [0.08, 0.09, 0.14, 0.8],
+         "raycastTarget": False},
+    ]
+    children = [
+        {"name": "Rim", "components": [
+            {"type": "UiRect", "size": [60, 60]},
+            {"type": "Image", "shape": "ring", "color": color[:3] + [0.7],
+             "raycastTarget": False}]},
+        {"name": "Icon", "components": [
+            {"type": "UiRect", "size": list(icon_size)},
+            {"type": "Image", "shape": icon, "color": color, "raycastTarget": False}]},
+        {"name": "Arrow", "components": [{"type": "UiRect", "size": [1, 1]}], "children": [
+            {"name": "Tip", "position": [0, 42, 0], "components": [
+                {"type": "UiRect", "size": [26, 18]},
+                {"type": "Image", "shape": "triangle", "color": color,
+                 "raycastTarget": False}]}]},
+    ]
+    marker = {"type": "EdgeMarker", "target": f"@{target}", "player": "@Player",
+              "pointer": f"@{name}/Pointer", "arrow": f"@{name}/Pointer/Arrow"}
+    if distance:
+        children.append({"name": "Distance", "position": [0, -48, 0], "components": [
+            {"type": "UiRect", "size": [120, 30]},
+            {"type": "Text", "text": "", "fontSize": 24, "bold": True,
+             "color": [0.92, 0.92, 0.94, 1]}]})
+        marker["distanceText"] = f"@{name}/Pointer/Distance"
+    if across_only:
+        marker["acrossOnly"] = True
+    return {"name": name, "components": [marker], "children": [
+        {"name": "Pointer", "active": False, "components": badge, "children": children}]}
+
+
 def screen(survival=False, caption_text=None, how_to_play=False):
     """The input surface, the drag markers and preview, the time text, the pause button and the
     panels; later objects lie on top, so the panels cover the input surface when shown. The
@@ -138,6 +179,12 @@ def screen(survival=False, caption_text=None, how_to_play=False):
             {"type": "Image", "shape": "ring", "color": [1, 1, 1, 1], "raycastTarget": False}]},
         {"prefab": "TextTimeLeft", "name": "TextTimeLeft"},
     ]
+    # Where the goal is, from the first frame; in survival, what chases the ball.
+    if survival:
+        objects.append(edge_marker("WallMarker", "ChasingWalls", CHASER, "box", (14, 34),
+                                   distance=True, across_only=True))
+    else:
+        objects.append(edge_marker("GoalMarker", "ItemClearStage", GOAL, "star"))
     if caption_text:
         objects.append(caption(caption_text))
     objects += [

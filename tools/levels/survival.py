@@ -1,18 +1,20 @@
 """SurvivalMode_0: the start fragment, the pool the survival manager lays from, and the chasing
 wall."""
 
-from levels.pieces import (doorway, magnet, needle_ball, needle_block, needle_strip, time_item,
+from levels.pieces import (WALL_COLOR, doorway, magnet, needle_ball, needle_block, needle_strip, time_item,
                            wall, wheel)
 from levels.scene import Physics, level
 
 FRAGMENT_WIDTH = 30
+COURSE_TOP = 4.5  # the fragments' ceiling, above their middle
+CEILING_LENGTH = 400
 
 
 def fragment_frame():
     """Needles above and below the whole width, and the trigger at its left edge."""
     return [
         needle_strip("NeedleFloor", 0, -4.5, FRAGMENT_WIDTH),
-        needle_strip("NeedleCeiling", 0, 4.5, FRAGMENT_WIDTH, pointing_up=False),
+        needle_strip("NeedleCeiling", 0, COURSE_TOP, FRAGMENT_WIDTH, pointing_up=False),
         {"name": "Trigger", "tag": "SurvivalFragmentTrigger", "position": [2, 0, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 9]}]},
     ]
@@ -92,6 +94,11 @@ def chasing_wall(x):
              "components": [{"type": "Sprite", "shape": "box", "size": [1 - depth, height],
                              "color": [0.7, 0.2, 0.25, 0.9], "order": 4}]},
             *face,
+            # The course's ceiling, drawn unbroken ahead of the wall, over the gaps that
+            # fragments moved away leave too.
+            {"name": "Ceiling", "position": [0.5 + CEILING_LENGTH / 2, COURSE_TOP + 0.08, 0],
+             "components": [{"type": "Sprite", "shape": "box", "size": [CEILING_LENGTH, 0.16],
+                             "color": WALL_COLOR, "order": 1}]},
             {"name": "KillFloor", "tag": "NeedleDestroyingBall", "position": [0, -20, 0],
              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [400, 2]},
                             {"type": "MovingBody"}]}],
