@@ -104,14 +104,14 @@ def ui_manager(survival, how_to_play):
     return manager
 
 
-def caption(text):
-    """A line across the top of the screen telling what the level's new piece does; it takes no
-    presses, so the level plays on under it."""
-    return {"name": "TextCaption", "position": [640, 610, 0], "components": [
-        {"type": "UiRect", "size": [1000, 48]},
-        {"type": "Image", "shape": "roundedBox", "color": [0.08, 0.09, 0.14, 0.6],
-         "raycastTarget": False},
-        {"type": "Text", "text": text, "fontSize": 28, "color": [0.92, 0.92, 0.94, 1]}]}
+def caption(text, place, width=9.0):
+    """A sign in the world telling what the level's new piece does, placed where it covers no
+    piece: drawn under everything, so it never hides an item or the way, and it takes no
+    presses. Its place is the sign's centre; the level's first view shows it."""
+    return {"name": "Caption", "position": [place[0], place[1], 0], "components": [
+        {"type": "Sprite", "shape": "roundedBox", "size": [width, 1.1],
+         "color": [0.16, 0.17, 0.22, 0.9], "order": 0, "label": text,
+         "labelColor": [0.92, 0.92, 0.94, 1]}]}
 
 
 CHASER = [0.7, 0.2, 0.25, 1]  # the chasing wall's body, tools/levels/survival.py
@@ -155,7 +155,7 @@ def edge_marker(name, target, color, icon, icon_size=(34, 34), distance=False,
         {"name": "Pointer", "active": False, "components": badge, "children": children}]}
 
 
-def screen(survival=False, caption_text=None, how_to_play=False):
+def screen(survival=False, how_to_play=False):
     """The input surface, the drag markers and preview, the time text, the pause button and the
     panels; later objects lie on top, so the panels cover the input surface when shown. The
     how-to-play panel, where a level has it, opens over everything and holds the level until its
@@ -185,8 +185,6 @@ def screen(survival=False, caption_text=None, how_to_play=False):
                                    distance=True, across_only=True))
     else:
         objects.append(edge_marker("GoalMarker", "ItemClearStage", GOAL, "star"))
-    if caption_text:
-        objects.append(caption(caption_text))
     objects += [
         ui_manager(survival, how_to_play),
         {"prefab": "BtPause", "name": "BtPause"},
@@ -212,7 +210,10 @@ class Physics:
         self.camera_speed = camera_speed
 
 
-def level(name, start, physics, course, survival=False, caption_text=None, how_to_play=False):
+def level(name, start, physics, course, survival=False, caption_text=None, caption_at=None,
+          how_to_play=False):
+    """caption_text, where a level has one, stands on a sign at caption_at, or else centred
+    above the launcher."""
     objects = [
         {"name": "Main Camera", "position": [start[0], start[1], -10], "components": [
             {"type": "Camera", "orthographicSize": physics.view},
@@ -231,5 +232,7 @@ def level(name, start, physics, course, survival=False, caption_text=None, how_t
         {"prefab": "DragPlate", "name": "PlatePerp"},
         {"prefab": "DragPlate", "name": "PlatePerp2"},
     ]
-    objects += course + effects() + sounds() + screen(survival, caption_text, how_to_play)
+    if caption_text:
+        objects.append(caption(caption_text, caption_at or (start[0] + 2.5, start[1] + 4.2)))
+    objects += course + effects() + sounds() + screen(survival, how_to_play)
     return {"name": name, "objects": objects}
