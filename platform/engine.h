@@ -64,6 +64,8 @@ public:
     LocalClock& clock() { return clock_; }
     LocalClock::LocalTime Now() const { return clock_.Now(time_.realtimeSinceStartup); }
     std::mt19937_64& random() { return random_; }
+    // What touches what: the fixed step's reports, and sweeps for a body the game moves itself.
+    ContactSystem& contacts() { return *contacts_; }
     const std::filesystem::path& dataRoot() const { return options_.dataRoot; }
     const std::filesystem::path& dataDir() const { return options_.dataDir; }
     const Config& config() const { return options_.config; }

@@ -21,6 +21,8 @@
 #include "platform/culture.h"
 #include "platform/engine.h"
 #include "platform/graphics/sprite.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/contact_system.h"
 #include "platform/settings_store.h"
 #include "platform/settings_transaction.h"
 #include "platform/trace.h"
@@ -78,6 +80,7 @@ void Player::OnCreate() {
     // Authored opaque, the ball stays invisible until the launcher adds the 1 back.
     AddAlpha(gameObject(), -1);
     thisTransform = &gameObject();
+    collider = gameObject().GetComponent<Collider>();
     if (touchStartPointUI) AddAlpha(*touchStartPointUI, -1);
     if (touchEndingPointUI) AddAlpha(*touchEndingPointUI, -1);
     if (!timeLimitReference) timeLimitReference.Bind(engine().Find("TextTimeLeft"));
@@ -92,19 +95,60 @@ void Player::OnFirstFrame() {
         lastSurvivalModeScore = settings.GetInt(keys::kBestSurvivalModeScore);
 }
 
+namespace {
+// Rebounds in one step beyond this leave the ball where the last one met it until the next step:
+// only a wedge narrower than the ball's way asks for so many.
+constexpr int kMostReboundsPerStep = 4;
+
+bool Rebounds(const GameObject& other) {
+    return other.CompareTag("PlatePerp") || other.CompareTag("PlatePerpendicular");
+}
+}  // namespace
+
 void Player::OnFixedStep() {
     if (!isPlayerAlive || !isGravityExistent) return;
     speedVector.y = FallSpeed(speedVector.y, gravity);
+    // The step's way is followed, not jumped: the ball stops where it meets a wall, a plate or
+    // a bumper, rebounds, and goes on with the rest of the step. So it never crosses one, however
+    // thin, nor rebounds twice from one meeting, and each of two things met in one step turns it
+    // in its turn.
+    Vec3 position = thisTransform->Position();
+    float left = 1;
+    for (int rebounds = 0;; ++rebounds) {
+        const Vec3 way = speedVector * left;
+        const auto meeting =
+            collider ? engine().contacts().SweepCircle(*collider, position.xy(), way.xy(), Rebounds)
+                     : std::nullopt;
+        if (!meeting || rebounds == kMostReboundsPerStep) {
+            position = position + way * (meeting ? meeting->fraction : 1.0f);
+            break;
+        }
+        position = position + way * meeting->fraction;
+        left *= 1 - meeting->fraction;
+        if (Trace::Enabled())
+            Trace::Emit("contact", {{"a", gameObject().Path()}, {"b", meeting->object->Path()}});
+        Rebound(*meeting->object, meeting->normal);
+    }
     // The ball never turns, whatever touched it.
-    thisTransform->SetPositionAndRotation(thisTransform->Position() + speedVector, 0);
+    thisTransform->SetPositionAndRotation(position, 0);
 }
 
 void Player::OnContactBegin(GameObject& other) {
+    // In play the ball's own motion meets what it touches; out of play a touch applies its rule
+    // at once, though the ball does not move.
+    if (isPlayerAlive && isGravityExistent) return;
+    Rebound(other, std::nullopt);
+}
+
+void Player::Rebound(GameObject& other, std::optional<Vec2> surfaceNormal) {
     if (other.CompareTag("PlatePerpendicular")) {
         speedVector = BumperRebound(speedVector, regularReflectVelocityY);
         engine().Destroy(other);
     } else if (other.CompareTag("PlatePerp")) {
-        speedVector = PlateRebound(speedVector, other.Rotation(), regularReflectVelocityY);
+        speedVector = surfaceNormal
+                          ? PlateReboundAt(speedVector, other.Rotation(), *surfaceNormal,
+                                           regularReflectVelocityY)
+                          : PlateRebound(speedVector, other.Rotation(), regularReflectVelocityY);
         ++timesOfBounced;
         if (audioWoodenHit) audioWoodenHit->Play();
     }

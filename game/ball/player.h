@@ -3,6 +3,7 @@
 // platform only reports what it touches. It also lays the drag plates, and carries out whatever
 // a trigger does to a run: items, the clear and the ball's destruction.
 
+#include <optional>
 #include <string>
 
 #include "platform/audio/sound_source.h"
@@ -11,6 +12,7 @@
 
 namespace deflect {
 
+class Collider;
 class ItemParticleDurations;
 class SurvivalModeManager;
 class TimeLimit;
@@ -51,6 +53,7 @@ public:
     Vec3 speedVector;
     bool isGravityExistent = false;
     int32_t lastSurvivalModeScore = 0;
+    const Collider* collider = nullptr;  // the ball's own, which its motion sweeps
 
     Vec3 GetSpeedVector() const { return speedVector; }
 
@@ -80,6 +83,9 @@ public:
     void OnTriggerEnter(GameObject& other) override;
 
 private:
+    // A wall, a plate or a bumper met: its rebound rule. surfaceNormal, out of what was met, is
+    // known when the ball's own motion met it.
+    void Rebound(GameObject& other, std::optional<Vec2> surfaceNormal);
     void ExtendSurvivalCourse();
     void TakeTimeItem(GameObject& item);
     void ClearLevel(GameObject& item);

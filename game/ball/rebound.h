@@ -9,6 +9,11 @@ namespace deflect {
 // the fixed rebound speed; a ball at rest stays at rest.
 Vec3 PlateRebound(Vec3 incoming, float plateDegrees, float reboundSpeed);
 
+// The plate's rebound for a ball that met it where surfaceNormal (out of the plate) says. Met on
+// its long side this is PlateRebound; met at an end or a corner, where that reflection would
+// send the ball on into the plate, the ball is reflected across the surface it met instead.
+Vec3 PlateReboundAt(Vec3 incoming, float plateDegrees, Vec2 surfaceNormal, float reboundSpeed);
+
 // A one-shot bumper turns the ball back horizontally and sends it up at the rebound speed.
 Vec3 BumperRebound(Vec3 incoming, float reboundSpeed);
 

@@ -14,18 +14,22 @@ Pose PoseOf(const GameObject& object) {
     return {{position.x, position.y}, object.Rotation(), {scale.x, scale.y}};
 }
 
-bool IsMoving(const GameObject& object) { return object.GetComponent<MovingBody>() != nullptr; }
+bool IsMoving(const GameObject& object) {
+    return object.GetComponent<MovingBody>() != nullptr;
+}
 }  // namespace
 
-void ContactSystem::Register(Collider& collider) { entries_.push_back({&collider}); }
+void ContactSystem::Register(Collider& collider) {
+    entries_.push_back({&collider});
+}
 
 // Colliders join the world at the first step after they were added, once their object has all
 // its components (a MovingBody may come after the collider).
 void ContactSystem::Join(Entry& entry) {
     Collider& collider = *entry.collider;
     const GameObject& object = collider.gameObject();
-    collider.id = world_.Add(collider.Shape(), PoseOf(object), collider.isTrigger,
-                             IsMoving(object));
+    collider.id =
+        world_.Add(collider.Shape(), PoseOf(object), collider.isTrigger, IsMoving(object));
     entry.transformVersion = object.TransformVersion();
     byId_[collider.id] = &collider;
 }
@@ -63,6 +67,18 @@ void ContactSystem::Step() {
     for (const ContactEvent& event : events_) Deliver(event);
 }
 
+std::optional<ContactSystem::Meeting> ContactSystem::SweepCircle(
+    const Collider& mover, Vec2 from, Vec2 way,
+    const std::function<bool(const GameObject&)>& accept) {
+    for (Entry& entry : entries_) Sync(entry);
+    const auto hit = world_.SweepCircle(mover.id, from, way, [&](ColliderId id) {
+        const auto found = byId_.find(id);
+        return found != byId_.end() && accept(found->second->gameObject());
+    });
+    if (!hit) return std::nullopt;
+    return Meeting{&byId_.at(hit->id)->gameObject(), hit->fraction, hit->normal};
+}
+
 void ContactSystem::Deliver(const ContactEvent& event) {
     const auto a = byId_.find(event.a), b = byId_.find(event.b);
     if (a == byId_.end() || b == byId_.end()) return;
@@ -74,10 +90,18 @@ void ContactSystem::Deliver(const ContactEvent& event) {
             if (!self.ActiveInHierarchy()) return;
             Component& component = *self.Components()[i];
             switch (event.type) {
-                case ContactEventType::ContactBegin: component.OnContactBegin(other); break;
-                case ContactEventType::TriggerEnter: component.OnTriggerEnter(other); break;
-                case ContactEventType::TriggerStay: component.OnTriggerStay(other); break;
-                case ContactEventType::TriggerExit: component.OnTriggerExit(other); break;
+                case ContactEventType::ContactBegin:
+                    component.OnContactBegin(other);
+                    break;
+                case ContactEventType::TriggerEnter:
+                    component.OnTriggerEnter(other);
+                    break;
+                case ContactEventType::TriggerStay:
+                    component.OnTriggerStay(other);
+                    break;
+                case ContactEventType::TriggerExit:
+                    component.OnTriggerExit(other);
+                    break;
             }
         }
     };
@@ -94,7 +118,8 @@ std::vector<ContactSystem::TouchingPair> ContactSystem::Touching() const {
     std::vector<TouchingPair> touching;
     for (const ContactPair& pair : world_.Pairs()) {
         const auto a = byId_.find(pair.a), b = byId_.find(pair.b);
-        if (a != byId_.end() && b != byId_.end()) touching.push_back({a->second, b->second, pair.trigger});
+        if (a != byId_.end() && b != byId_.end())
+            touching.push_back({a->second, b->second, pair.trigger});
     }
     return touching;
 }

@@ -2,6 +2,8 @@
 // Joins the scene's collider components to the contact world: keeps poses and enabled states in
 // step with their objects, and delivers each fixed step's reports to both objects' components.
 
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,16 @@ public:
     void Forget(const GameObject& object);
     // After the fixed-step calls: sync, test, and call the contact and trigger handlers.
     void Step();
+
+    // Where a circle collider, its object moving from `from` by `way`, first meets a solid
+    // whose object accept takes; everything moved since the last step is where it now stands.
+    struct Meeting {
+        GameObject* object;
+        float fraction;  // of the way
+        Vec2 normal;     // out of the solid towards the circle's centre
+    };
+    std::optional<Meeting> SweepCircle(const Collider& mover, Vec2 from, Vec2 way,
+                                       const std::function<bool(const GameObject&)>& accept);
 
     // The pairs touching as of the last step, for a world snapshot; setting them back makes the
     // next step tell only what changed since that moment.

@@ -32,6 +32,13 @@ constexpr ColliderId kNoCollider = 0;
 
 enum class ContactEventType { ContactBegin, TriggerEnter, TriggerStay, TriggerExit };
 
+// Where a moving circle first meets a solid collider on its way (ContactWorld::SweepCircle).
+struct SweepHit {
+    ColliderId id = kNoCollider;
+    float fraction = 0;  // of the way, 0 to 1
+    Vec2 normal{};       // unit, out of the collider towards the circle's centre
+};
+
 struct ContactEvent {
     ContactEventType type = ContactEventType::ContactBegin;
     ColliderId a = kNoCollider;  // always a moving collider

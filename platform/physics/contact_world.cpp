@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/physics/circle_sweep.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/contact_pairs.h"
 #include "platform/physics/shape_overlap.h"
@@ -179,7 +180,59 @@ void ContactWorld::Step(std::vector<ContactEvent>& out) {
     w.pairs.swap(w.found);
 }
 
-const std::vector<ContactPair>& ContactWorld::Pairs() const { return impl_->pairs; }
+namespace {
+// Gathers the solids whose bounds the swept circle's bounds reach, and keeps the first meeting.
+struct SweepQuery {
+    const std::vector<ColliderState>& colliders;
+    const b2DynamicTree& tree;
+    const std::function<bool(ColliderId)>& accept;
+    ColliderId self;
+    b2Vec2 centre;
+    float radius;
+    b2Vec2 way;
+    b2AABB bounds;
+    std::optional<SweepHit> first;
+
+    bool QueryCallback(int32 proxy) {
+        Consider(FromUserData(tree.GetUserData(proxy)));
+        return true;
+    }
+    void Consider(ColliderId id) {
+        const ColliderState& other = colliders[id - 1];
+        if (id == self || other.trigger || !other.Active() || !b2TestOverlap(bounds, other.aabb))
+            return;
+        if (!accept(id)) return;
+        const auto meeting = SweepCircle(centre, radius, way, other.shape.Get(), other.xf);
+        if (!meeting) return;
+        const bool earlier = !first || meeting->fraction < first->fraction ||
+                             (meeting->fraction == first->fraction && id < first->id);
+        if (earlier)
+            first = SweepHit{id, meeting->fraction, {meeting->normal.x, meeting->normal.y}};
+    }
+};
+}  // namespace
+
+std::optional<SweepHit> ContactWorld::SweepCircle(
+    ColliderId moverId, Vec2 from, Vec2 way, const std::function<bool(ColliderId)>& accept) const {
+    const ColliderState* mover = impl_->Find(moverId);
+    if (!mover || !mover->Active() || mover->shape.Get().GetType() != b2Shape::e_circle)
+        return std::nullopt;
+    const auto& circle = static_cast<const b2CircleShape&>(mover->shape.Get());
+    b2Transform xf = mover->xf;
+    xf.p.Set(from.x, from.y);
+    const b2Vec2 centre = b2Mul(xf, circle.m_p), path(way.x, way.y);
+    const b2Vec2 reach(circle.m_radius + kTouchTolerance, circle.m_radius + kTouchTolerance);
+    const b2AABB bounds{b2Min(centre, centre + path) - reach, b2Max(centre, centre + path) + reach};
+    SweepQuery query{impl_->colliders, impl_->tree, accept, moverId,     centre,
+                     circle.m_radius,  path,        bounds, std::nullopt};
+    impl_->tree.Query(&query, bounds);
+    for (const ColliderId other : impl_->moving) query.Consider(other);
+    return query.first;
+}
+
+const std::vector<ContactPair>& ContactWorld::Pairs() const {
+    return impl_->pairs;
+}
 
 void ContactWorld::SetPairs(std::vector<ContactPair> pairs) {
     SortPairs(pairs);

@@ -3,7 +3,9 @@
 // bodies itself: nothing here moves or pushes anything. It knows nothing of scene objects;
 // callers keep the ids it hands out.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/contact_pairs.h"
@@ -30,6 +32,12 @@ public:
     // Appends this step's events, ordered by a, then b. A trigger pair gets TriggerStay on
     // every step it overlaps, the entering step included (after its TriggerEnter).
     void Step(std::vector<ContactEvent>& out);
+
+    // The first solid collider, of those accept takes, that the mover meets when its object
+    // goes from `from` by `way`; the mover must be a circle. One it already overlaps counts
+    // only if the way leads further in. Ties go to the lower id.
+    std::optional<SweepHit> SweepCircle(ColliderId mover, Vec2 from, Vec2 way,
+                                        const std::function<bool(ColliderId)>& accept) const;
 
     // The pairs as of the last step, sorted by key; a world snapshot reads and sets them back.
     const std::vector<ContactPair>& Pairs() const;
