@@ -64,8 +64,8 @@ void AddField(json& objects) {
     objects.push_back(Thing("NeedlePillar", {3, -2.5, 0},
                             {Sprite("spikedBox", {0.6, 4}, {0.8, 0.25, 0.3, 1}, 2)}));
     for (const auto& [name, x, tint, mark] :
-         {std::tuple{"MagnetN", -5.0, json{0.61, 0.22, 0.22, 0.22}, json{0.85, 0.3, 0.3, 1}},
-          std::tuple{"MagnetS", 5.5, json{0.04, 0.09, 0.23, 0.22}, json{0.3, 0.5, 0.95, 1}}}) {
+         {std::tuple{"MagnetN", -5.0, json{0.95, 0.62, 0.22, 0.2}, json{0.95, 0.62, 0.22, 1}},
+          std::tuple{"MagnetS", 5.5, json{0.3, 0.5, 1.0, 0.25}, json{0.3, 0.5, 0.95, 1}}}) {
         objects.push_back(Thing(name, {x, 1.5, 0}, {Sprite("circle", {3.2, 3.2}, tint, 0)}));
         json centre = Sprite("circle", {0.48, 0.48}, mark, 1);
         centre.update({{"label", std::string(name).substr(6)}, {"labelColor", {1, 1, 1, 1}}});

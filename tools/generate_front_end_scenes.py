@@ -176,12 +176,13 @@ def bounce_vignette(prefix, x, y, flip):
 
 
 def magnet_vignette(prefix, x, y, north):
-    field = [0.61, 0.22, 0.22, 0.3] if north else [0.14, 0.25, 0.6, 0.35]
-    core = [0.85, 0.3, 0.3, 1] if north else [0.3, 0.45, 0.9, 1]
+    field = [0.95, 0.62, 0.22, 0.28] if north else [0.3, 0.5, 1.0, 0.33]
+    core = [0.95, 0.62, 0.22, 1] if north else [0.3, 0.45, 0.9, 1]
     return [piece(f"{prefix}Field", [x, y], "circle", [2.6, 2.6], field),
             piece(f"{prefix}Body", [x, y], "circle", [0.62, 0.62], [0.55, 0.55, 0.6, 1]),
             piece(f"{prefix}Core", [x, y], "circle", [0.48, 0.48], core,
-                  label="N" if north else "S", ink=[1, 1, 1, 1]),
+                  label="N" if north else "S",
+                  ink=[0.12, 0.09, 0.05, 1] if north else [1, 1, 1, 1]),
             piece(f"{prefix}Ball", [x + 1.0, y + 0.9], "circle", [0.3, 0.3], BALL)]
 
 

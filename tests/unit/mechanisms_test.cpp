@@ -7,6 +7,7 @@
 #include "game/mechanisms/item_particle_durations.h"
 #include "game/mechanisms/mechanism_colors.h"
 #include "game/mechanisms/traffic_area.h"
+#include "platform/graphics/camera.h"
 #include "platform/graphics/sprite.h"
 #include "tests/support/test_world.h"
 
@@ -93,6 +94,21 @@ TEST_F(MechanismTest, MagnetShowsItsPolarity) {
         Steps(3);
         EXPECT_EQ(ball().speedVector, (Vec3{})) << "outside the field";
     }
+}
+
+// Both fields show on the sky alike, and neither looks red, the colour of what kills.
+TEST(MagnetColors, BothFieldsStandOutFromTheSkyAndNeitherIsRed) {
+    const Color sky = Camera{}.background;
+    const auto standOut = [&sky](Color tint) {
+        const float r = (tint.r - sky.r) * tint.a, g = (tint.g - sky.g) * tint.a,
+                    b = (tint.b - sky.b) * tint.a;
+        return std::sqrt(r * r + g * g + b * b);
+    };
+    const float n = standOut(colors::kMagnetN), s = standOut(colors::kMagnetS);
+    EXPECT_GT(std::min(n, s), 0.12f);
+    EXPECT_LT(std::max(n, s) / std::min(n, s), 1.5f);
+    for (const Color tint : {colors::kMagnetN, colors::kMagnetS})
+        EXPECT_GE(tint.g, tint.r / 2) << tint.r << ", " << tint.g << ", " << tint.b;
 }
 
 TEST_F(MechanismTest, WheelTurnsOnlyWhileTheBallIsInPlay) {

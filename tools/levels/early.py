@@ -137,8 +137,8 @@ def level_8():
 
 
 def level_9():
-    """The magnet: a red magnet in the middle of the room pulls the ball round it, past a ring
-    of time items; the clear item lies beyond a needle wall, through a window."""
+    """The magnet: an orange N magnet in the middle of the room pulls the ball round it, past a
+    ring of time items; the clear item lies beyond a needle wall, through a window."""
     ring = [(8 + 2.8 * dx, 0.5 + 2.8 * dy) for dx, dy in
             ((1, 0), (0.7, 0.7), (0, 1), (-0.7, 0.7), (-1, 0), (-0.7, -0.7), (0, -1))]
     course = frame(-6, -5, 30, 6, left="wall", right="wall") + [
@@ -154,8 +154,8 @@ def level_9():
 
 
 def level_10():
-    """Physics: blue magnets guard the time items in a corridor and push the ball off its
-    line; a red one at the end draws it to the clear item."""
+    """Physics: blue S magnets guard the time items in a corridor and push the ball off its
+    line; an orange N one at the end draws it to the clear item."""
     course = frame(-6, -4.5, 30, 5, left="wall", right="wall") + [
         magnet("MagnetOne", 4, 2, False, radius=2.5),
         magnet("MagnetTwo", 10, -1.5, False, radius=2.5),

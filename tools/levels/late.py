@@ -116,7 +116,7 @@ def level_26():
 
 
 def level_27():
-    """A crown of time items round a red magnet: ride the orbit for as many as the clock
+    """A crown of time items round an orange N magnet: ride the orbit for as many as the clock
     needs, then break away to the clear item over the needles."""
     crown = [(10 + 3 * dx, 0.5 + 3 * dy) for dx, dy in
              ((1, 0), (0.81, 0.59), (0.31, 0.95), (-0.31, 0.95), (-0.81, 0.59), (-1, 0),

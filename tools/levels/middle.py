@@ -151,7 +151,7 @@ def level_18():
 
 
 def level_19():
-    """Mixed: red magnets at the hearts of two wheels of needles; the ball may ride the pull
+    """Mixed: orange N magnets at the hearts of two wheels of needles; the ball may ride the pull
     round a hub, between the arms, for the items there."""
     arms = [(a, 3.2, "needle") for a in (45, 135, 225, 315)]
     course = frame(-6, -6, 62, 7, left="wall", right="wall") + [

@@ -8,6 +8,8 @@ NEEDLE_COLOR = [0.82, 0.83, 0.88, 1]
 WALL_COLOR = [0.33, 0.37, 0.5, 1]
 DEADLY = [0.8, 0.25, 0.3, 1]
 BUMPER = [0.9, 0.45, 0.75, 1]
+# A magnet's centre: N (pulls) orange, S (pushes) blue; red is for what kills.
+MAGNET_N = [0.95, 0.62, 0.22, 1]
 
 
 def needle_strip(name, x, y, width, pointing_up=True):
@@ -106,8 +108,8 @@ def magnet(name, x, y, attracts, radius=2.5, strength=None, path=None):
         "children": [
             {"name": "RedCenterCircleReference", "components": [
                 {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
-                 "color": [0.85, 0.3, 0.3, 1], "order": 3, "label": "N",
-                 "labelColor": [1, 1, 1, 1]}]},
+                 "color": MAGNET_N, "order": 3, "label": "N",
+                 "labelColor": [0.12, 0.09, 0.05, 1]}]},
             {"name": "BlueCenterCircleReference", "components": [
                 {"type": "Sprite", "shape": "circle", "size": [0.48, 0.48],
                  "color": [0.3, 0.45, 0.9, 1], "order": 3, "label": "S",

@@ -1,8 +1,8 @@
 """SurvivalMode_0: the start fragment, the pool the survival manager lays from, and the chasing
 wall."""
 
-from levels.pieces import (WALL_COLOR, doorway, magnet, needle_ball, needle_block, needle_strip, time_item,
-                           wall, wheel)
+from levels.pieces import (WALL_COLOR, doorway, magnet, needle_ball, needle_block, needle_strip,
+                           time_item, wall, wheel)
 from levels.scene import Physics, level
 
 FRAGMENT_WIDTH = 30
