@@ -69,6 +69,13 @@ survival_drags() {
   done
 }
 shot survival 6.25 "$(survival_drags)" -- --scene SurvivalMode_0
+# Early in the run the wall is still off screen: the marker at the left edge says how far it is,
+# and the course's ceiling runs on over the gap beside the start.
+shot survival-wall-marker 3 "$(survival_drags)" -- --scene SurvivalMode_0
+
+# Before the launch: the marker at the edge points the way to the clear item, and the caption
+# stands on its sign in the world, clear of the pieces.
+shot goal-marker 0.5 "" Difficulty=int:1 -- --scene Level_9
 
 # The ghost of the best clear: the solution is kept first; the next attempt leaves out its fourth
 # drag, and the ghost goes on along the kept run above the ball.
@@ -135,6 +142,9 @@ level_shot() {
   "$game" --headless --watch "$level" --seconds "$seconds" --screenshot "$out/$name.png"
   echo "wrote docs/screenshots/$name.png"
 }
+# The two magnets' fields: the S push in blue, the N pull in orange.
+level_shot field-s Level_10 2.6
+level_shot field-n Level_9 2.6
 level_shot level-04-timing Level_4 3
 level_shot level-09-magnet Level_9 3
 level_shot level-13-wheels Level_13 4.5
