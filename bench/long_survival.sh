@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Survival mode headless for one simulated hour (or as many as given), two ways: the ball kept
-# alive all along by a plate laid under it every 1.1 s (a rhythm found by searching drag timings
-# in the headless game), and the ball left to die and the run retried from the death panel, again
-# and again. Resident memory is read while each runs, at every simulated minute:
+# Survival mode headless, two ways: the ball kept on the course by the shipped survival solution
+# for as long as it lasts (five minutes; nothing else keeps a ball alive for long, as leaving the
+# course ends a run), and for one simulated hour (or as many as given) the ball left to die and
+# the run retried from the death panel, again and again. Resident memory is read while each
+# runs, at every simulated minute:
 #   bench/long_survival.sh path/to/deflect [hours]
 # Prints the resident size (kB) after the first minute, at the end, the growth between them, and
 # the peak. Run it on a LeakSanitizer build to have leaks reported at the end (exit status 1).
@@ -19,13 +20,9 @@ prepare() {
   "$game" settings set SaveData string "stamp_1:A" --data "$work/data" > /dev/null  # survival opens
 }
 
-# The ball in play for the whole run.
-alive_script() {
-  awk -v end="$seconds" 'BEGIN {
-    print "at 2.1083 drag 640 360 700 300"
-    for (t = 3.2083; t < end; t += 1.1) printf "at %.4f drag 640 360 640 300\n", t
-  }'
-}
+# The ball in play for the whole run, with the survival draws the solution was found with.
+solution="$(dirname "$(realpath "$0")")/../scenes/solutions/SurvivalMode_0.script"
+alive_seconds=$(awk -v s="$seconds" 'BEGIN { print (s < 300 ? s : 300) }')
 
 # Death and retry, each retry a whole number of 0.1 s after the last load, where frames (1/60 s)
 # and fixed steps (1/50 s) line up again, so every cycle plays alike.
@@ -49,10 +46,10 @@ retry_script() {
 
 # Runs the script headless; samples VmRSS and the last traced time until the game ends.
 measure() {
-  local name="$1" script="$2"
+  local name="$1" script="$2" seconds="$3"
   prepare
   "$game" --headless --scene SurvivalMode_0 --data "$work/data" --script "$script" \
-    --seconds "$seconds" --trace "$work/$name.jsonl" 2> "$work/$name.err" &
+    --seconds "$seconds" --seed 1 --trace "$work/$name.jsonl" 2> "$work/$name.err" &
   local pid=$! minute=1 first="" last="" peak=0 rss now
   while kill -0 "$pid" 2> /dev/null; do
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)
@@ -80,7 +77,6 @@ measure() {
   fi
 }
 
-alive_script > "$work/alive.script"
 retry_script > "$work/retry.script"
-measure alive "$work/alive.script"
-measure retry "$work/retry.script"
+measure alive "$solution" "$alive_seconds"
+measure retry "$work/retry.script" "$seconds"

@@ -1,6 +1,6 @@
-// Survival mode played for long, as a player who cannot put it down: a run kept alive by a plate
-// laid under the ball every 1.1 s (a rhythm found by searching drag timings), and a run that dies
-// and is retried from the death panel over and over. The sanitizer build's LeakSanitizer checks
+// Survival mode played for long, as a player who cannot put it down: the shipped survival
+// solution, which keeps the ball on the course for five minutes, and a run that dies and is
+// retried from the death panel over and over. The sanitizer build's LeakSanitizer checks
 // each end; bench/long_survival.sh plays a whole hour of each and reports resident memory.
 
 #include <string>
@@ -22,16 +22,17 @@ const StoredSettings kSurvivalOpen = {{"Difficulty", "int", "1"},
 RunResult PlaySurvival(const ScratchDir& dir, const std::string& script, double seconds) {
     Store((dir / "data").string(), kSurvivalOpen);
     dir.Write("s.txt", script);
+    // The seed of the solution's survival draws.
     return RunDeflect({"--headless", "--scene", "SurvivalMode_0", "--data", (dir / "data").string(),
                        "--script", (dir / "s.txt").string(), "--seconds", std::to_string(seconds),
-                       "--dump", (dir / "d.json").string(), "--trace", (dir / "t.jsonl").string()});
+                       "--seed", "1", "--dump", (dir / "d.json").string(), "--trace",
+                       (dir / "t.jsonl").string()});
 }
 
 TEST(LongRun, SurvivalKeptAliveForFiveMinutesEndsCleanly) {
     ScratchDir dir;
-    std::string script = At(2.1083, "drag 640 360 700 300");
-    for (double at = 3.2083; at < kMinutes * 60; at += 1.1)
-        script += At(at, "drag 640 360 640 300");
+    const std::string script = ReadText(std::filesystem::path(DEFLECT_SOURCE_DIR) /
+                                        "scenes/solutions/SurvivalMode_0.script");
     const RunResult run = PlaySurvival(dir, script, kMinutes * 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(TraceEvents(dir / "t.jsonl", "death").empty()) << "the ball lives all along";

@@ -192,10 +192,22 @@ def items(places, prefix="ItemAddThreeSeconds"):
             for i, (x, y) in enumerate(places)]
 
 
+# How far outside its frame a level's bounds lie: clear of the frame's own needles and walls.
+BOUNDS_MARGIN = 0.5
+
+
+def bounds(name, lower_left, upper_right, place=(0, 0)):
+    """A rectangle about place, given by its corners from there: a ball in play whose centre
+    leaves it dies at once, whatever let it out."""
+    return {"name": name, "position": [place[0], place[1], 0], "components": [
+        {"type": "LevelBounds", "lowerLeft": list(lower_left), "upperRight": list(upper_right)}]}
+
+
 def frame(x0, y0, x1, y1, floor="needles", ceiling="needles", left="needles", right="needles"):
-    """The level's bounds: each side needles (pointing in) or a wall, so a ball that leaves
-    the level meets needles or comes back; it never falls forever."""
-    pieces = []
+    """The level's frame: each side needles (pointing in) or a wall, so a ball that leaves the
+    level meets needles or comes back; and the level's bounds just outside it."""
+    m = BOUNDS_MARGIN
+    pieces = [bounds("LevelBounds", (x0 - m, y0 - m), (x1 + m, y1 + m))]
     width, height = x1 - x0, y1 - y0
     sides = {
         "floor": (floor, lambda: needle_strip("NeedleFloor", x0, y0, width),

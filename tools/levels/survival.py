@@ -1,19 +1,22 @@
 """SurvivalMode_0: the start fragment, the pool the survival manager lays from, and the chasing
 wall."""
 
-from levels.pieces import (WALL_COLOR, doorway, magnet, needle_ball, needle_block, needle_strip,
-                           time_item, wall, wheel)
+from levels.pieces import (BOUNDS_MARGIN, WALL_COLOR, bounds, doorway, magnet, needle_ball,
+                           needle_block, needle_strip, time_item, wall, wheel)
 from levels.scene import Physics, level
 
 FRAGMENT_WIDTH = 30
-COURSE_TOP = 4.5  # the fragments' ceiling, above their middle
+COURSE_TOP = 4.5  # the fragments' ceiling above their middle, and their floor below it
 CEILING_LENGTH = 400
+WALL_START = -202
+# How far the start fragment's floor and ceiling reach back, past the wall's start.
+START_BEHIND = 15
 
 
 def fragment_frame():
     """Needles above and below the whole width, and the trigger at its left edge."""
     return [
-        needle_strip("NeedleFloor", 0, -4.5, FRAGMENT_WIDTH),
+        needle_strip("NeedleFloor", 0, -COURSE_TOP, FRAGMENT_WIDTH),
         needle_strip("NeedleCeiling", 0, COURSE_TOP, FRAGMENT_WIDTH, pointing_up=False),
         {"name": "Trigger", "tag": "SurvivalFragmentTrigger", "position": [2, 0, 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1, 9]}]},
@@ -70,9 +73,10 @@ def fragments():
 
 
 def chasing_wall(x):
-    """Deadly to touch; it drags a needle floor along far below the course, so a ball that
-    falls through a gap in the course still ends its run. Its face is a column of spikes
-    pointing the way it comes, inside its trigger."""
+    """Deadly to touch; it carries the course's band along, so a ball that leaves the course
+    above its ceiling, below its floor (through a gap left by a fragment moved away) or behind
+    the wall dies at once. Its face is a column of spikes pointing the way it comes, inside its
+    trigger."""
     height, spikes, depth = 10, 20, 0.4
     step = height / spikes
     face = [{
@@ -99,9 +103,9 @@ def chasing_wall(x):
             {"name": "Ceiling", "position": [0.5 + CEILING_LENGTH / 2, COURSE_TOP + 0.08, 0],
              "components": [{"type": "Sprite", "shape": "box", "size": [CEILING_LENGTH, 0.16],
                              "color": WALL_COLOR, "order": 1}]},
-            {"name": "KillFloor", "tag": "NeedleDestroyingBall", "position": [0, -20, 0],
-             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [400, 2]},
-                            {"type": "MovingBody"}]}],
+            # From the wall's back to far ahead, between the fragments' floor and ceiling.
+            bounds("CourseBand", (-0.5, -COURSE_TOP - BOUNDS_MARGIN),
+                   (100000, COURSE_TOP + BOUNDS_MARGIN))],
     }
 
 
@@ -110,12 +114,18 @@ def survival():
     start = (-188, -42)
     pool = fragments()
     course = [
-        fragment("MapFragmentStart", [-190, -40, 0], [time_item("ItemAddThreeSeconds", 16, 1)]),
+        fragment("MapFragmentStart", [-190, -40, 0], [
+            time_item("ItemAddThreeSeconds", 16, 1),
+            # Its floor and ceiling reach back behind where the wall starts, so nothing is open
+            # between the two.
+            needle_strip("NeedleFloorBehind", -START_BEHIND, -COURSE_TOP, START_BEHIND),
+            needle_strip("NeedleCeilingBehind", -START_BEHIND, COURSE_TOP, START_BEHIND,
+                         pointing_up=False)]),
         *pool,
         {"name": "SurvivalModeManager", "components": [
             {"type": "SurvivalModeManager", "playerReference": "@Player",
              "playerScriptReference": "@Player", "widthOfEachFragment": FRAGMENT_WIDTH,
              "mapFragments": [f"@{f['name']}" for f in pool]}]},
-        chasing_wall(-202),
+        chasing_wall(WALL_START),
     ]
     return level("SurvivalMode_0", start, Physics(launch=0.06), course, survival=True)
