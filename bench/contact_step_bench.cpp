@@ -74,6 +74,30 @@ void BM_ContactWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactWorldStep);
 
+// The ball's step as the game takes it: its way swept for the first solid it meets, then the
+// step's reports.
+void BM_ContactWorldSweepAndStep(benchmark::State& state) {
+    ContactWorld world;
+    for (const Placed& p : Field()) world.Add(p.shape, p.pose, p.trigger, false);
+    const std::vector<Vec2> path = BallPath();
+    const ColliderId ball =
+        world.Add({ShapeKind::Circle, {}, {}, kBallRadius}, {path[0], 0, {1, 1}}, false, true);
+    const auto everySolid = [](ColliderId) { return true; };
+    std::vector<ContactEvent> events;
+    size_t step = 0, met = 0;
+    for (auto _ : state) {
+        const Vec2 from = path[step % kPathSteps], to = path[(step + 1) % kPathSteps];
+        met += world.SweepCircle(ball, from, to - from, everySolid).has_value();
+        world.SetPose(ball, {to, 0, {1, 1}});
+        ++step;
+        events.clear();
+        world.Step(events);
+        benchmark::DoNotOptimize(events.data());
+    }
+    state.counters["meetings/step"] = static_cast<double>(met) / step;
+}
+BENCHMARK(BM_ContactWorldSweepAndStep);
+
 struct CountingListener : b2ContactListener {
     void BeginContact(b2Contact*) override { ++changes; }
     void EndContact(b2Contact*) override { ++changes; }

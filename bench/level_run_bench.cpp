@@ -23,7 +23,10 @@ namespace {
 struct Run {
     explicit Run(const std::string& level) {
         settings.SetInt("Difficulty", 1);
-        engine.LoadScene(level);
+        // As `deflect --scene` starts it, the first scene and then the level in its place, so
+        // the solution's lines fall on the frames they were found on.
+        engine.app().firstSceneOverride = level;
+        engine.LoadScene("InitialScene");
     }
     ~Run() { std::filesystem::remove_all(Data()); }
     static std::filesystem::path Data() {
@@ -35,8 +38,11 @@ struct Run {
 };
 
 // range(1): 1 counts the whole run, set-up included (a new data folder and settings store, the
-// services, reading the scene on the first frame); 0 counts the play from the launch on, that
-// is every frame after the scene's first.
+// services, reading the scenes on the first two frames); 0 counts the play from the launch on,
+// that is every frame after the level's first.
+// The first scene's frame and the level's first.
+constexpr int kSetUpFrames = 2;
+
 void BM_LevelFromLaunchToClear(benchmark::State& state) {
     const std::string level = "Level_" + std::to_string(state.range(0));
     const bool withSetUp = state.range(1) == 1;
@@ -51,7 +57,7 @@ void BM_LevelFromLaunchToClear(benchmark::State& state) {
         HeadlessRunner runner(run->engine, &lines);
         const long frames = HeadlessRunner::FrameCount(std::nullopt, &script);
         if (!withSetUp) {
-            runner.Run(1);
+            runner.Run(kSetUpFrames);
             state.ResumeTiming();
         }
         runner.Run(frames);
@@ -59,7 +65,7 @@ void BM_LevelFromLaunchToClear(benchmark::State& state) {
         const Player& ball = *run->engine.Find("Player")->GetComponent<Player>();
         if (ball.isGravityExistent || !ball.isPlayerAlive) state.SkipWithError("not cleared");
         simulated += run->engine.time().realtimeSinceStartup -
-                     (withSetUp ? 0 : HeadlessRunner::kFrameSeconds);
+                     (withSetUp ? 0 : kSetUpFrames * HeadlessRunner::kFrameSeconds);
         run.reset();
         if (!withSetUp) state.ResumeTiming();
     }
