@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <stdexcept>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "app/solution_file.h"
 #include "game/ball/player.h"
-#include "game/level_screen/panel_how_to_play.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/shared/script.h"
 #include "platform/time.h"
-#include "platform/ui/button.h"
 #include "platform/world_snapshot.h"
+#include "tools/launch_moment.h"
 #include "tools/level_run.h"
 #include "tools/solver/level_map.h"
 #include "tools/solver/route_estimate.h"
@@ -40,8 +38,6 @@ constexpr long kPatienceFrames = 20;
 constexpr float kHopefulSpeedFactor = 2.5f;
 // The chasing wall comes on at 3.5 units a second; ten points a second are scored meanwhile.
 constexpr double kSurvivalPointsPerUnit = 10 / 3.5;
-// How long the search waits for the first moment after the launch that a snapshot can hold.
-constexpr long kMostFramesToSettle = 600;
 
 // A moment on a branch's path: the world then, with the branch's first dragsIn drags in it.
 struct Moment {
@@ -80,7 +76,6 @@ public:
 
 private:
     void Settle();
-    void PressOpeningPanel();
     void Pass(int width);
     bool GoTo(const Node& node, long frame);
     void Expand(const Node& node, std::vector<Node>& children);
@@ -126,25 +121,13 @@ SolverReport Search::Run() {
     return std::move(report_);
 }
 
-// The search starts from the first moment after the launch that a snapshot can hold: the
-// launcher's sequence runs on for about a second, and every branch must be able to come back.
+// The search starts from the first moment after the launch that a snapshot can hold.
 void Search::Settle() {
+    LaunchMoment start = SettleAfterLaunch(run_);
+    root_.base.world = std::make_shared<const WorldSnapshot>(std::move(start.world));
+    opening_ = std::move(start.opening);
+    launchedAt_ = start.launchedAt;
     LevelRun& run = run_;
-    for (long waited = 0;; ++waited) {
-        if (waited > kMostFramesToSettle)
-            throw std::runtime_error(run.sceneName() + ": the ball is not in play after " +
-                                     std::to_string(waited) + " frames");
-        PressOpeningPanel();
-        const Player* ball = run.ball();
-        if (ball && ball->isGravityExistent && ball->isPlayerAlive) {
-            if (!launchedAt_) launchedAt_ = run.engine().time().time;
-            if (auto world = WorldSnapshot::Capture(run.engine())) {
-                root_.base.world = std::make_shared<const WorldSnapshot>(std::move(*world));
-                break;
-            }
-        }
-        run.Step();
-    }
     if (Surviving()) {
         reader_.emplace(run, std::vector<GameObject*>{}, nullptr);
     } else {
@@ -159,24 +142,6 @@ void Search::Settle() {
     view_.emplace(run.engine());
     root_.freeFrame = run.NextFrame();
     root_.score = Guess(reader_->Read());
-}
-
-// A level that opens with the how-to-play panel holds still until its OK: the run presses it on
-// the first frame it can, and the solution's script begins with that click.
-void Search::PressOpeningPanel() {
-    if (!opening_.empty()) return;
-    const GameObject* panel = run_.engine().Find(PanelHowToPlay::kObjectName);
-    if (!panel) return;
-    for (GameObject* object : run_.engine().Objects()) {
-        const auto* button = object->GetComponent<Button>();
-        if (!button || !button->Interactable() || !object->ActiveInHierarchy() ||
-            !button->onClick.text.ends_with(".OnOffPanelHowToPlay"))
-            continue;
-        opening_.push_back(
-            fmt::format("at {} click {}", LineTime(run_.NextFrame()), object->Name()));
-        run_.Follow(ParseScript(opening_.back(), "solver"));
-        return;
-    }
 }
 
 bool Search::Survived() {
