@@ -14,29 +14,29 @@ constexpr const char* kPreflightSeconds = "7200";
 CrossOrigin::CrossOrigin(std::set<std::string, std::less<>> pageOrigins)
     : pageOrigins_(std::move(pageOrigins)) {}
 
-bool CrossOrigin::Allowed(const httplib::Request& request) const {
-    return pageOrigins_.contains(request.get_header_value("Origin"));
+bool CrossOrigin::Allowed(const ApiRequest& request) const {
+    return pageOrigins_.contains(request.Header("Origin"));
 }
 
-void CrossOrigin::Install(httplib::Server& server) const {
+std::optional<ApiResponse> CrossOrigin::Preflight(const ApiRequest& request) const {
+    if (request.method != "OPTIONS" || !Allowed(request)) return std::nullopt;
+    ApiResponse response;
+    response.status = 204;
+    response.route = "preflight";
+    response.headers = {{"Access-Control-Allow-Methods", kMethods},
+                        {"Access-Control-Allow-Headers", kRequestHeaders},
+                        {"Access-Control-Max-Age", kPreflightSeconds}};
+    Mark(request, response);
+    return response;
+}
+
+void CrossOrigin::Mark(const ApiRequest& request, ApiResponse& response) const {
     if (pageOrigins_.empty()) return;
-    using Req = const httplib::Request&;
-    using Res = httplib::Response&;
-    server.set_pre_routing_handler([this](Req request, Res response) {
-        if (request.method != "OPTIONS" || !Allowed(request))
-            return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 204;
-        response.set_header("Access-Control-Allow-Methods", kMethods);
-        response.set_header("Access-Control-Allow-Headers", kRequestHeaders);
-        response.set_header("Access-Control-Max-Age", kPreflightSeconds);
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server.set_post_routing_handler([this](Req request, Res response) {
-        // The same address answers differently for each origin: a cache must keep them apart.
-        response.set_header("Vary", "Origin");
-        if (Allowed(request))
-            response.set_header("Access-Control-Allow-Origin", request.get_header_value("Origin"));
-    });
+    // The same address answers differently for each origin: a cache must keep them apart.
+    response.headers.emplace_back("Vary", "Origin");
+    if (Allowed(request))
+        response.headers.emplace_back("Access-Control-Allow-Origin",
+                                      std::string(request.Header("Origin")));
 }
 
 }  // namespace deflect::server

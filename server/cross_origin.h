@@ -6,10 +6,11 @@
 // from the server's own origin (through the reverse proxy).
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
-#include <httplib.h>
+#include "server/api_message.h"
 
 namespace deflect::server {
 
@@ -17,10 +18,13 @@ class CrossOrigin {
 public:
     explicit CrossOrigin(std::set<std::string, std::less<>> pageOrigins);
 
-    void Install(httplib::Server& server) const;
+    // The answer to a listed origin's preflight; nothing for any other request.
+    std::optional<ApiResponse> Preflight(const ApiRequest& request) const;
+    // Names the request's origin in its answer when it is listed.
+    void Mark(const ApiRequest& request, ApiResponse& response) const;
 
 private:
-    bool Allowed(const httplib::Request& request) const;
+    bool Allowed(const ApiRequest& request) const;
 
     const std::set<std::string, std::less<>> pageOrigins_;
 };

@@ -2,7 +2,7 @@
 
 #include <pqxx/pqxx>
 
-#include <cstdio>
+#include <array>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -10,36 +10,74 @@
 #include <pqxx/nontransaction>
 
 #include "server/achievement_records.h"
+#include "server/log_lines.h"
 #include "server/refusal.h"
 #include "server/request_checks.h"
 #include "server/saved_game_records.h"
 #include "server/score_board.h"
 
 namespace deflect::server {
+
+struct GameApi::Route {
+    std::string_view method;
+    std::string_view path;  // "{...}" stands for any one segment
+    bool signedIn;          // a bearer token is checked before the handler runs
+    ApiResponse (GameApi::*handle)(const ApiRequest&, const Player*) const;
+};
+
 namespace {
 
 using nlohmann::json;
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kDefaultPlayerName = "Player";
+// A replica that failed is left alone this long: its reads go to the primary meanwhile.
+constexpr auto kReplicaRest = std::chrono::seconds(5);
 
-void Answer(httplib::Response& response, int status, const json& body) {
+bool PathMatches(std::string_view pattern, const std::vector<std::string>& segments) {
+    size_t index = 0;
+    for (size_t start = 1; start <= pattern.size(); ++index) {
+        const size_t slash = std::min(pattern.find('/', start), pattern.size());
+        const std::string_view part = pattern.substr(start, slash - start);
+        if (index >= segments.size()) return false;
+        const bool any = part.starts_with('{');
+        if (any ? segments[index].empty() : segments[index] != part) return false;
+        start = slash + 1;
+    }
+    return index == segments.size();
+}
+
+const std::string& PathId(const ApiRequest& request) {
+    return request.segments[2];
+}
+
+ApiResponse Answer(int status, const json& body) {
+    ApiResponse response;
     response.status = status;
-    response.set_content(body.dump(), kJson);
+    response.body = body.dump();
+    response.contentType = kJson;
+    return response;
 }
 
-void AnswerRefusal(httplib::Response& response, const Refusal& refusal) {
-    if (refusal.status == 401) response.set_header("WWW-Authenticate", "Bearer");
-    if (refusal.status == 429) response.set_header("Retry-After", "60");
-    Answer(response, refusal.status, {{"error", refusal.code}, {"message", refusal.what()}});
+ApiResponse RefusalAnswer(const Refusal& refusal) {
+    ApiResponse response = ErrorAnswer(refusal.status, refusal.code, refusal.what());
+    if (refusal.status == 401) response.headers.emplace_back("WWW-Authenticate", "Bearer");
+    if (refusal.status == 429) response.headers.emplace_back("Retry-After", "60");
+    return response;
 }
 
-void LogLine(const std::string& line) {
-    std::fprintf(stderr, "deflect-server: %s\n", line.c_str());
+// Failures of the database rather than of the request: the connection lost or cut at its time
+// limit, a commit whose outcome is unknown, a statement cancelled or a server shutting down.
+bool DatabaseAway(const pqxx::failure& failure) {
+    if (dynamic_cast<const pqxx::broken_connection*>(&failure) ||
+        dynamic_cast<const pqxx::in_doubt_error*>(&failure))
+        return true;
+    const auto* sql = dynamic_cast<const pqxx::sql_error*>(&failure);
+    return sql && (sql->sqlstate().starts_with("57") || sql->sqlstate().starts_with("08"));
 }
 
 // The request's body as a JSON object; an empty body reads as {}.
-json BodyObject(const httplib::Request& request) {
+json BodyObject(const ApiRequest& request) {
     if (request.body.empty()) return json::object();
     json body = json::parse(request.body, nullptr, false);
     if (!body.is_object()) throw Refusal(400, "bad-body", "the body is not a JSON object");
@@ -60,11 +98,11 @@ int64_t WholeField(const json& body, const char* name, int64_t low, int64_t high
                   fmt::format("'{}' must be a whole number from {} to {}", name, low, high));
 }
 
-std::string QueryValue(const httplib::Request& request, const char* name, const char* fallback) {
-    return request.has_param(name) ? request.get_param_value(name) : fallback;
+std::string QueryValue(const ApiRequest& request, const char* name, const char* fallback) {
+    return request.HasParam(name) ? std::string(request.Param(name)) : fallback;
 }
 
-Span SpanParam(const httplib::Request& request) {
+Span SpanParam(const ApiRequest& request) {
     const std::string span = QueryValue(request, "span", "all-time");
     if (span == "daily") return Span::Daily;
     if (span == "weekly") return Span::Weekly;
@@ -72,7 +110,7 @@ Span SpanParam(const httplib::Request& request) {
     throw Refusal(400, "bad-span", "'span' must be daily, weekly or all-time");
 }
 
-bool AroundPlayerParam(const httplib::Request& request) {
+bool AroundPlayerParam(const ApiRequest& request) {
     const std::string start = QueryValue(request, "start", "top");
     if (start == "top") return false;
     if (start == "player") return true;
@@ -84,8 +122,8 @@ json RowJson(const ScoreRow& row) {
         {"playerId", row.playerId}, {"name", row.name}, {"score", row.score}, {"rank", row.rank}};
 }
 
-std::string SavedGameName(const httplib::Request& request) {
-    std::string name = request.matches[1];
+std::string SavedGameName(const ApiRequest& request) {
+    const std::string& name = PathId(request);
     if (!IsSavedGameName(name))
         throw Refusal(400, "bad-name",
                       "a saved game's name is 1 to 64 of A-Z a-z 0-9 _ - . and starts with no dot");
@@ -100,9 +138,9 @@ void Commit(pqxx::connection& connection, const std::function<void(pqxx::work&)>
 
 }  // namespace
 
-GameApi::GameApi(const ServerConfig& config, TokenKey key, ConnectionPool& primary,
-                 ConnectionPool* replica)
-    : config_(config), key_(key), primary_(primary), replica_(replica) {}
+GameApi::GameApi(const ServerConfig& config, TokenKey key, std::shared_ptr<ConnectionPool> primary,
+                 std::shared_ptr<ConnectionPool> replica)
+    : config_(config), key_(key), primary_(std::move(primary)), replica_(std::move(replica)) {}
 
 void GameApi::Prepare(pqxx::connection& connection) {
     PlayerRecords::Prepare(connection);
@@ -111,99 +149,68 @@ void GameApi::Prepare(pqxx::connection& connection) {
     SavedGameRecords::Prepare(connection);
 }
 
-void GameApi::Install(httplib::Server& server) {
-    using Req = const httplib::Request&;
-    using Res = httplib::Response&;
-    server.Get("/v1/health", Guarded([this](Req, Res response) {
-                   ReadOwn([](pqxx::transaction_base& read) { read.exec1("SELECT 1"); });
-                   Answer(response, 200, {{"status", "ok"}});
-               }));
-    server.Post("/v1/players",
-                Guarded([this](Req request, Res response) { Register(request, response); }));
-    server.Post("/v1/sign-in", Authorized([this](Req, Res response, const Player& player) {
-                    SignIn(response, player);
-                }));
-    const std::string scores = R"(/v1/leaderboards/([^/]+)/scores)";
-    server.Post(scores, Authorized([this](Req request, Res response, const Player& player) {
-                    SubmitScore(request, response, player);
-                }));
-    server.Get(scores, Authorized([this](Req request, Res response, const Player& player) {
-                   LoadScores(request, response, player);
-               }));
-    server.Get("/v1/achievements", Authorized([this](Req, Res response, const Player& player) {
-                   ListAchievements(response, player);
-               }));
-    server.Post(R"(/v1/achievements/([^/]+)/unlock)",
-                Authorized([this](Req request, Res response, const Player& player) {
-                    UnlockAchievement(request, response, player);
-                }));
-    server.Post(R"(/v1/achievements/([^/]+)/increment)",
-                Authorized([this](Req request, Res response, const Player& player) {
-                    IncrementAchievement(request, response, player);
-                }));
-    server.Get("/v1/saved-games", Authorized([this](Req, Res response, const Player& player) {
-                   ListSavedGames(response, player);
-               }));
-    const std::string savedGame = R"(/v1/saved-games/([^/]+))";
-    server.Put(savedGame, Authorized([this](Req request, Res response, const Player& player) {
-                   WriteSavedGame(request, response, player);
-               }));
-    server.Get(savedGame, Authorized([this](Req request, Res response, const Player& player) {
-                   ReadSavedGame(request, response, player);
-               }));
-    server.Delete(savedGame, Authorized([this](Req request, Res response, const Player& player) {
-                      DeleteSavedGame(request, response, player);
-                  }));
-    server.set_error_handler([](Req, Res response) {
-        // Answers the library made itself (no route, a body over the limit) get a JSON reason.
-        if (!response.body.empty()) return;
-        const bool tooLarge = response.status == 413, noRoute = response.status == 404;
-        Answer(response, response.status,
-               {{"error", tooLarge  ? "too-large"
-                          : noRoute ? "no-such-route"
-                                    : "bad-request"},
-                {"message", tooLarge  ? "the body is too large"
-                            : noRoute ? "no such route"
-                                      : "the request cannot be read"}});
-    });
+const GameApi::Route* GameApi::Find(const ApiRequest& request) {
+    static constexpr std::array<Route, 12> kRoutes = {{
+        {"GET", "/v1/health", false, &GameApi::Health},
+        {"POST", "/v1/players", false, &GameApi::Register},
+        {"POST", "/v1/sign-in", true, &GameApi::SignIn},
+        {"POST", "/v1/leaderboards/{id}/scores", true, &GameApi::SubmitScore},
+        {"GET", "/v1/leaderboards/{id}/scores", true, &GameApi::LoadScores},
+        {"GET", "/v1/achievements", true, &GameApi::ListAchievements},
+        {"POST", "/v1/achievements/{id}/unlock", true, &GameApi::UnlockAchievement},
+        {"POST", "/v1/achievements/{id}/increment", true, &GameApi::IncrementAchievement},
+        {"GET", "/v1/saved-games", true, &GameApi::ListSavedGames},
+        {"PUT", "/v1/saved-games/{name}", true, &GameApi::WriteSavedGame},
+        {"GET", "/v1/saved-games/{name}", true, &GameApi::ReadSavedGame},
+        {"DELETE", "/v1/saved-games/{name}", true, &GameApi::DeleteSavedGame},
+    }};
+    for (const Route& route : kRoutes)
+        if (route.method == request.method && PathMatches(route.path, request.segments))
+            return &route;
+    return nullptr;
+}
+
+std::string_view GameApi::RouteName(const Route& route) {
+    return route.path;
+}
+
+ApiResponse GameApi::Handle(const Route& route, const ApiRequest& request) const {
+    ApiResponse response;
+    try {
+        std::optional<Player> player;
+        if (route.signedIn) player = Authenticate(request);
+        response = (this->*route.handle)(request, player ? &*player : nullptr);
+    } catch (const Refusal& refusal) {
+        response = RefusalAnswer(refusal);
+    } catch (const pqxx::failure& failure) {
+        if (DatabaseAway(failure)) {
+            LogLine(Severity::Error, "database-unavailable",
+                    fmt::format("the database is out of reach or too slow: {}", failure.what()));
+            response = ErrorAnswer(503, "database-unavailable", "try again later");
+        } else {
+            LogLine(Severity::Error, "internal-error",
+                    fmt::format("{} {}: {}", route.method, route.path, failure.what()));
+            response = ErrorAnswer(500, "internal", "internal error");
+        }
+    } catch (const std::exception& error) {
+        LogLine(Severity::Error, "internal-error",
+                fmt::format("{} {}: {}", route.method, route.path, error.what()));
+        response = ErrorAnswer(500, "internal", "internal error");
+    }
+    response.route = route.path;
+    return response;
 }
 
 // --- plumbing
 // ------------------------------------------------------------------------------------
 
-GameApi::Handler GameApi::Guarded(Handler handler) {
-    return [handler = std::move(handler)](const httplib::Request& request,
-                                          httplib::Response& response) {
-        try {
-            handler(request, response);
-        } catch (const Refusal& refusal) {
-            AnswerRefusal(response, refusal);
-        } catch (const pqxx::broken_connection& error) {
-            LogLine(fmt::format("the database is out of reach: {}", error.what()));
-            Answer(response, 503,
-                   {{"error", "database-unavailable"}, {"message", "try again later"}});
-        } catch (const std::exception& error) {
-            LogLine(fmt::format("{} {}: {}", request.method, request.path, error.what()));
-            Answer(response, 500, {{"error", "internal"}, {"message", "internal error"}});
-        }
-    };
-}
-
-GameApi::Handler GameApi::Authorized(PlayerHandler handler) {
-    return Guarded([this, handler = std::move(handler)](const httplib::Request& request,
-                                                        httplib::Response& response) {
-        handler(request, response, Authenticate(request));
-    });
-}
-
-Player GameApi::Authenticate(const httplib::Request& request) {
-    const std::string header = request.get_header_value("Authorization");
-    const std::string_view token = BearerToken(header);
+Player GameApi::Authenticate(const ApiRequest& request) const {
+    const std::string_view token = BearerToken(request.Header("Authorization"));
     if (token.empty()) throw Refusal(401, "no-token", "sign in first: no bearer token was sent");
     // Tokens are 43 characters; a longer one is refused before any hashing or query.
     std::optional<Player> player;
     if (token.size() <= 64) {
-        ConnectionPool::Lease lease = primary_.Acquire();
+        ConnectionPool::Lease lease = primary_->Acquire();
         pqxx::nontransaction read(*lease);
         player = PlayerRecords::FindByToken(read, key_.Hash(token));
     }
@@ -211,29 +218,29 @@ Player GameApi::Authenticate(const httplib::Request& request) {
     return *player;
 }
 
-void GameApi::Write(const std::function<void(pqxx::work&)>& work) {
-    ConnectionPool::Lease lease = primary_.Acquire();
+void GameApi::Write(const std::function<void(pqxx::work&)>& work) const {
+    ConnectionPool::Lease lease = primary_->Acquire();
     Commit(*lease, work);
 }
 
-std::string GameApi::WriteToReadBack(const std::function<void(pqxx::work&)>& work) {
-    ConnectionPool::Lease lease = primary_.Acquire();
+std::string GameApi::WriteToReadBack(const std::function<void(pqxx::work&)>& work) const {
+    ConnectionPool::Lease lease = primary_->Acquire();
     Commit(*lease, work);
     // Asked after the commit: the commit record is then behind this position.
     pqxx::nontransaction after(*lease);
     return after.exec1("SELECT pg_current_wal_insert_lsn()::text")[0].as<std::string>();
 }
 
-void GameApi::ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) {
-    ConnectionPool::Lease lease = primary_.Acquire();
+void GameApi::ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) const {
+    ConnectionPool::Lease lease = primary_->Acquire();
     // One statement or a few independent ones: no transaction round trips around them.
     pqxx::nontransaction transaction(*lease);
     read(transaction);
 }
 
 void GameApi::Read(const std::string& after,
-                   const std::function<void(pqxx::transaction_base&)>& read) {
-    if (replica_) {
+                   const std::function<void(pqxx::transaction_base&)>& read) const {
+    if (replica_ && !replica_->Away()) {
         try {
             ConnectionPool::Lease lease = replica_->Acquire();
             pqxx::nontransaction transaction(*lease);
@@ -248,31 +255,45 @@ void GameApi::Read(const std::string& after,
                 return;
             }
         } catch (const pqxx::broken_connection& error) {
-            // The primary answers while the replica is away.
-            LogLine(fmt::format("the replica is out of reach: {}", error.what()));
+            // Out of reach, or cut at its time limit: the primary answers meanwhile.
+            replica_->SetAway(kReplicaRest);
+            LogLine(Severity::Warning, "replica-unavailable",
+                    fmt::format("the replica is out of reach or hangs, reads go to the primary "
+                                "for {} s: {}",
+                                kReplicaRest.count(), error.what()));
+        } catch (const pqxx::sql_error& error) {
+            // Cancelled at its time limit, or by a conflict with the replay.
+            LogLine(Severity::Warning, "replica-failed",
+                    fmt::format("a read on the replica failed, the primary answers it: {}",
+                                error.what()));
         }
     }
     ReadOwn(read);
 }
 
-const std::string& GameApi::KnownLeaderboard(const httplib::Request& request) const {
-    const auto found = config_.leaderboards.find(std::string(request.matches[1]));
+const std::string& GameApi::KnownLeaderboard(const ApiRequest& request) const {
+    const auto found = config_.leaderboards.find(PathId(request));
     if (found == config_.leaderboards.end())
         throw Refusal(404, "unknown-leaderboard", "this server keeps no such leaderboard");
     return *found;
 }
 
-const std::string& GameApi::KnownAchievement(const httplib::Request& request) const {
-    const auto found = config_.achievements.find(std::string(request.matches[1]));
+const std::string& GameApi::KnownAchievement(const ApiRequest& request) const {
+    const auto found = config_.achievements.find(PathId(request));
     if (found == config_.achievements.end())
         throw Refusal(404, "unknown-achievement", "this server keeps no such achievement");
     return *found;
 }
 
+ApiResponse GameApi::Health(const ApiRequest&, const Player*) const {
+    ReadOwn([](pqxx::transaction_base& read) { read.exec1("SELECT 1"); });
+    return Answer(200, {{"status", "ok"}});
+}
+
 // --- players
 // -------------------------------------------------------------------------------------
 
-void GameApi::Register(const httplib::Request& request, httplib::Response& response) {
+ApiResponse GameApi::Register(const ApiRequest& request, const Player*) const {
     const json body = BodyObject(request);
     std::string name = kDefaultPlayerName;
     if (const auto given = body.find("name"); given != body.end()) {
@@ -286,45 +307,43 @@ void GameApi::Register(const httplib::Request& request, httplib::Response& respo
     Player player;
     Write(
         [&](pqxx::work& work) { player = PlayerRecords::Register(work, key_.Hash(token), name); });
-    Answer(response, 201, {{"playerId", player.id}, {"name", player.name}, {"token", token}});
+    return Answer(201, {{"playerId", player.id}, {"name", player.name}, {"token", token}});
 }
 
-void GameApi::SignIn(httplib::Response& response, const Player& player) {
-    Answer(response, 200, {{"playerId", player.id}, {"name", player.name}});
+ApiResponse GameApi::SignIn(const ApiRequest&, const Player* player) const {
+    return Answer(200, {{"playerId", player->id}, {"name", player->name}});
 }
 
 // --- leaderboards
 // --------------------------------------------------------------------------------
 
-void GameApi::SubmitScore(const httplib::Request& request, httplib::Response& response,
-                          const Player& player) {
+ApiResponse GameApi::SubmitScore(const ApiRequest& request, const Player* player) const {
     const std::string& leaderboard = KnownLeaderboard(request);
     const int64_t score = WholeField(BodyObject(request), "score", 0, kMaxScore);
     int beaten = 0;
     const std::string readAfter = WriteToReadBack([&](pqxx::work& work) {
         const PlayerRecords::Submission submission =
-            PlayerRecords::CountSubmission(work, player.id);
+            PlayerRecords::CountSubmission(work, player->id);
         if (submission.inWindow > config_.limits.scoresPerMinute)
             throw Refusal(
                 429, "too-many-scores",
                 fmt::format("at most {} scores a minute", config_.limits.scoresPerMinute));
         const double most = config_.limits.survivalPointsPerSecond * submission.accountSeconds;
         if (static_cast<double>(score) > most) {
-            LogLine(
-                fmt::format("refused score {} of player {} on {}: more than {} points a "
-                            "second over the account's {:.0f} s",
-                            score, player.id, leaderboard, config_.limits.survivalPointsPerSecond,
-                            submission.accountSeconds));
+            LogLine(Severity::Warning, "impossible-score",
+                    fmt::format("refused score {} of player {} on {}: more than {} points a "
+                                "second over the account's {:.0f} s",
+                                score, player->id, leaderboard,
+                                config_.limits.survivalPointsPerSecond, submission.accountSeconds));
             throw Refusal(422, "impossible-score",
                           "no run since the account was made could reach this score");
         }
-        beaten = ScoreBoard::Record(work, leaderboard, player.id, score);
+        beaten = ScoreBoard::Record(work, leaderboard, player->id, score);
     });
-    Answer(response, 200, {{"spansBeaten", beaten}, {"readAfter", readAfter}});
+    return Answer(200, {{"spansBeaten", beaten}, {"readAfter", readAfter}});
 }
 
-void GameApi::LoadScores(const httplib::Request& request, httplib::Response& response,
-                         const Player& player) {
+ApiResponse GameApi::LoadScores(const ApiRequest& request, const Player* player) const {
     const std::string& leaderboard = KnownLeaderboard(request);
     const Span span = SpanParam(request);
     const bool aroundPlayer = AroundPlayerParam(request);
@@ -337,52 +356,50 @@ void GameApi::LoadScores(const httplib::Request& request, httplib::Response& res
 
     ScorePage page;
     Read(after, [&](pqxx::transaction_base& read) {
-        page = ScoreBoard::Page(read, leaderboard, span, player.id, aroundPlayer,
+        page = ScoreBoard::Page(read, leaderboard, span, player->id, aroundPlayer,
                                 static_cast<int>(*rows));
     });
     json list = json::array();
     for (const ScoreRow& row : page.rows) list.push_back(RowJson(row));
-    Answer(response, 200,
-           {{"player", page.player ? RowJson(*page.player) : json()}, {"rows", std::move(list)}});
+    return Answer(
+        200, {{"player", page.player ? RowJson(*page.player) : json()}, {"rows", std::move(list)}});
 }
 
 // --- achievements
 // --------------------------------------------------------------------------------
 
-void GameApi::UnlockAchievement(const httplib::Request& request, httplib::Response& response,
-                                const Player& player) {
+ApiResponse GameApi::UnlockAchievement(const ApiRequest& request, const Player* player) const {
     const std::string& achievement = KnownAchievement(request);
-    Write([&](pqxx::work& work) { AchievementRecords::Unlock(work, player.id, achievement); });
-    Answer(response, 200, {{"id", achievement}, {"unlocked", true}});
+    Write([&](pqxx::work& work) { AchievementRecords::Unlock(work, player->id, achievement); });
+    return Answer(200, {{"id", achievement}, {"unlocked", true}});
 }
 
-void GameApi::IncrementAchievement(const httplib::Request& request, httplib::Response& response,
-                                   const Player& player) {
+ApiResponse GameApi::IncrementAchievement(const ApiRequest& request, const Player* player) const {
     const std::string& achievement = KnownAchievement(request);
     const auto steps =
         static_cast<int>(WholeField(BodyObject(request), "steps", 1, kMaxAchievementSteps));
     int total = 0;
     Write([&](pqxx::work& work) {
-        total = AchievementRecords::Increment(work, player.id, achievement, steps);
+        total = AchievementRecords::Increment(work, player->id, achievement, steps);
     });
-    Answer(response, 200, {{"id", achievement}, {"steps", total}});
+    return Answer(200, {{"id", achievement}, {"steps", total}});
 }
 
-void GameApi::ListAchievements(httplib::Response& response, const Player& player) {
+ApiResponse GameApi::ListAchievements(const ApiRequest&, const Player* player) const {
     std::vector<AchievementRecord> records;
-    ReadOwn(
-        [&](pqxx::transaction_base& read) { records = AchievementRecords::List(read, player.id); });
+    ReadOwn([&](pqxx::transaction_base& read) {
+        records = AchievementRecords::List(read, player->id);
+    });
     json list = json::array();
     for (const AchievementRecord& record : records)
         list.push_back({{"id", record.id}, {"unlocked", record.unlocked}, {"steps", record.steps}});
-    Answer(response, 200, {{"achievements", std::move(list)}});
+    return Answer(200, {{"achievements", std::move(list)}});
 }
 
 // --- saved games
 // ---------------------------------------------------------------------------------
 
-void GameApi::WriteSavedGame(const httplib::Request& request, httplib::Response& response,
-                             const Player& player) {
+ApiResponse GameApi::WriteSavedGame(const ApiRequest& request, const Player* player) const {
     const std::string name = SavedGameName(request);
     if (static_cast<int64_t>(request.body.size()) > config_.limits.savedGameBytes)
         throw Refusal(
@@ -390,46 +407,48 @@ void GameApi::WriteSavedGame(const httplib::Request& request, httplib::Response&
             fmt::format("a saved game holds at most {} bytes", config_.limits.savedGameBytes));
     std::optional<std::string> writtenAt;
     Write([&](pqxx::work& work) {
-        writtenAt = SavedGameRecords::Write(work, player.id, name, request.body,
+        writtenAt = SavedGameRecords::Write(work, player->id, name, request.body,
                                             config_.limits.savedGamesPerPlayer);
         if (!writtenAt)
             throw Refusal(409, "too-many-saved-games",
                           fmt::format("a player keeps at most {} saved games",
                                       config_.limits.savedGamesPerPlayer));
     });
-    Answer(response, 200,
-           {{"name", name}, {"bytes", request.body.size()}, {"writtenAt", *writtenAt}});
+    return Answer(200, {{"name", name}, {"bytes", request.body.size()}, {"writtenAt", *writtenAt}});
 }
 
-void GameApi::ReadSavedGame(const httplib::Request& request, httplib::Response& response,
-                            const Player& player) {
+ApiResponse GameApi::ReadSavedGame(const ApiRequest& request, const Player* player) const {
     const std::string name = SavedGameName(request);
     std::optional<SavedGameRecord> game;
     ReadOwn([&](pqxx::transaction_base& read) {
-        game = SavedGameRecords::Read(read, player.id, name);
+        game = SavedGameRecords::Read(read, player->id, name);
     });
     if (!game) throw Refusal(404, "no-such-saved-game", "there is no saved game of that name");
-    response.status = 200;
-    response.set_header("X-Written-At", game->writtenAt);
-    response.set_content(game->data, "application/octet-stream");
+    ApiResponse response;
+    response.headers.emplace_back("X-Written-At", game->writtenAt);
+    response.body = std::move(game->data);
+    response.contentType = "application/octet-stream";
+    return response;
 }
 
-void GameApi::DeleteSavedGame(const httplib::Request& request, httplib::Response& response,
-                              const Player& player) {
+ApiResponse GameApi::DeleteSavedGame(const ApiRequest& request, const Player* player) const {
     const std::string name = SavedGameName(request);
     bool deleted = false;
-    Write([&](pqxx::work& work) { deleted = SavedGameRecords::Delete(work, player.id, name); });
+    Write([&](pqxx::work& work) { deleted = SavedGameRecords::Delete(work, player->id, name); });
     if (!deleted) throw Refusal(404, "no-such-saved-game", "there is no saved game of that name");
+    ApiResponse response;
     response.status = 204;
+    return response;
 }
 
-void GameApi::ListSavedGames(httplib::Response& response, const Player& player) {
+ApiResponse GameApi::ListSavedGames(const ApiRequest&, const Player* player) const {
     std::vector<SavedGameRecord> games;
-    ReadOwn([&](pqxx::transaction_base& read) { games = SavedGameRecords::List(read, player.id); });
+    ReadOwn(
+        [&](pqxx::transaction_base& read) { games = SavedGameRecords::List(read, player->id); });
     json list = json::array();
     for (const SavedGameRecord& game : games)
         list.push_back({{"name", game.name}, {"bytes", game.bytes}, {"writtenAt", game.writtenAt}});
-    Answer(response, 200, {{"savedGames", std::move(list)}});
+    return Answer(200, {{"savedGames", std::move(list)}});
 }
 
 }  // namespace deflect::server

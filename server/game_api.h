@@ -1,15 +1,17 @@
 #pragma once
 // The HTTP interface the game's services client speaks: sign-in, scores and pages, achievements
-// and saved games, every answer JSON except a saved game's bytes. Handlers run on the HTTP
-// library's threads; all they share is the connection pools.
+// and saved games, every answer JSON except a saved game's bytes. Handlers block on the
+// database: they run on the work queue's threads, and all they share is the connection pools.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include <httplib.h>
 #include <pqxx/transaction>
 
+#include "server/api_message.h"
 #include "server/connection_pool.h"
 #include "server/player_records.h"
 #include "server/server_config.h"
@@ -19,62 +21,61 @@ namespace deflect::server {
 
 class GameApi {
 public:
-    // `replica` may be null: every read then goes to the primary.
-    GameApi(const ServerConfig& config, TokenKey key, ConnectionPool& primary,
-            ConnectionPool* replica);
+    struct Route;
 
-    void Install(httplib::Server& server);
+    // `replica` may be null: every read then goes to the primary.
+    GameApi(const ServerConfig& config, TokenKey key, std::shared_ptr<ConnectionPool> primary,
+            std::shared_ptr<ConnectionPool> replica);
+
+    // The route a request asks for, or null for none. Every route's variable part (an id, a
+    // saved game's name) is the path's third segment.
+    static const Route* Find(const ApiRequest& request);
+    static std::string_view RouteName(const Route& route);
+    // Runs the route's handler and turns what it throws into an error answer.
+    ApiResponse Handle(const Route& route, const ApiRequest& request) const;
 
     // Prepares every statement the handlers use, on a new connection.
     static void Prepare(pqxx::connection& connection);
 
-private:
-    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-    using PlayerHandler =
-        std::function<void(const httplib::Request&, httplib::Response&, const Player&)>;
+    const ServerConfig& Config() const { return config_; }
+    ConnectionPool& Primary() const { return *primary_; }
+    ConnectionPool* Replica() const { return replica_.get(); }
 
-    // Runs a handler and turns what it throws into an error answer.
-    Handler Guarded(Handler handler);
-    // As Guarded, for a signed-in player: a missing or unknown token is refused first.
-    Handler Authorized(PlayerHandler handler);
-    Player Authenticate(const httplib::Request& request);
+private:
+    Player Authenticate(const ApiRequest& request) const;
 
     // Runs `work` in a transaction on the primary and commits it.
-    void Write(const std::function<void(pqxx::work&)>& work);
+    void Write(const std::function<void(pqxx::work&)>& work) const;
     // As Write, and returns where a replica must have replayed to for the change to show there:
     // any server of the fleet may read it back.
-    std::string WriteToReadBack(const std::function<void(pqxx::work&)>& work);
+    std::string WriteToReadBack(const std::function<void(pqxx::work&)>& work) const;
     // A player's own records are read where they were written, so a write shows at once.
-    void ReadOwn(const std::function<void(pqxx::transaction_base&)>& read);
-    // Runs `read` on the replica when it has replayed past `after`, else on the primary.
-    void Read(const std::string& after, const std::function<void(pqxx::transaction_base&)>& read);
+    void ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) const;
+    // Runs `read` on the replica when it answers in time and has replayed past `after`, else on
+    // the primary.
+    void Read(const std::string& after,
+              const std::function<void(pqxx::transaction_base&)>& read) const;
 
-    void Register(const httplib::Request& request, httplib::Response& response);
-    void SignIn(httplib::Response& response, const Player& player);
-    void SubmitScore(const httplib::Request& request, httplib::Response& response,
-                     const Player& player);
-    void LoadScores(const httplib::Request& request, httplib::Response& response,
-                    const Player& player);
-    void UnlockAchievement(const httplib::Request& request, httplib::Response& response,
-                           const Player& player);
-    void IncrementAchievement(const httplib::Request& request, httplib::Response& response,
-                              const Player& player);
-    void ListAchievements(httplib::Response& response, const Player& player);
-    void WriteSavedGame(const httplib::Request& request, httplib::Response& response,
-                        const Player& player);
-    void ReadSavedGame(const httplib::Request& request, httplib::Response& response,
-                       const Player& player);
-    void DeleteSavedGame(const httplib::Request& request, httplib::Response& response,
-                         const Player& player);
-    void ListSavedGames(httplib::Response& response, const Player& player);
+    ApiResponse Health(const ApiRequest& request, const Player* player) const;
+    ApiResponse Register(const ApiRequest& request, const Player* player) const;
+    ApiResponse SignIn(const ApiRequest& request, const Player* player) const;
+    ApiResponse SubmitScore(const ApiRequest& request, const Player* player) const;
+    ApiResponse LoadScores(const ApiRequest& request, const Player* player) const;
+    ApiResponse UnlockAchievement(const ApiRequest& request, const Player* player) const;
+    ApiResponse IncrementAchievement(const ApiRequest& request, const Player* player) const;
+    ApiResponse ListAchievements(const ApiRequest& request, const Player* player) const;
+    ApiResponse WriteSavedGame(const ApiRequest& request, const Player* player) const;
+    ApiResponse ReadSavedGame(const ApiRequest& request, const Player* player) const;
+    ApiResponse DeleteSavedGame(const ApiRequest& request, const Player* player) const;
+    ApiResponse ListSavedGames(const ApiRequest& request, const Player* player) const;
 
-    const std::string& KnownLeaderboard(const httplib::Request& request) const;
-    const std::string& KnownAchievement(const httplib::Request& request) const;
+    const std::string& KnownLeaderboard(const ApiRequest& request) const;
+    const std::string& KnownAchievement(const ApiRequest& request) const;
 
-    const ServerConfig& config_;
+    const ServerConfig config_;
     const TokenKey key_;
-    ConnectionPool& primary_;
-    ConnectionPool* replica_;
+    const std::shared_ptr<ConnectionPool> primary_;
+    const std::shared_ptr<ConnectionPool> replica_;
 };
 
 }  // namespace deflect::server

@@ -58,6 +58,15 @@ Reader Positive(T ServerConfig::Limits::*field) {
     };
 }
 
+Reader Threads(int ServerConfig::*field) {
+    return [field](const toml::node& node, ServerConfig& config) -> std::string {
+        const std::optional<int> threads = node.value<int>();
+        if (!threads || *threads < 1 || *threads > 1024) return "expected 1 to 1024";
+        config.*field = *threads;
+        return {};
+    };
+}
+
 Reader Ids(std::set<std::string, std::less<>> ServerConfig::*field) {
     return [field](const toml::node& node, ServerConfig& config) -> std::string {
         const toml::array* list = node.as_array();
@@ -91,9 +100,10 @@ std::string ReadPageOrigins(const toml::node& node, ServerConfig& config) {
     for (const toml::node& item : *list) {
         const std::optional<std::string> origin = item.value<std::string>();
         if (!origin || !IsPageOrigin(*origin))
-            return fmt::format("'{}' is not an origin like https://play.example.org (lower case, "
-                               "no path)",
-                               origin.value_or("?"));
+            return fmt::format(
+                "'{}' is not an origin like https://play.example.org (lower case, "
+                "no path)",
+                origin.value_or("?"));
         origins.insert(*origin);
     }
     config.pageOrigins = std::move(origins);
@@ -103,16 +113,20 @@ std::string ReadPageOrigins(const toml::node& node, ServerConfig& config) {
 const std::map<std::string, Reader, std::less<>>& Keys() {
     static const std::map<std::string, Reader, std::less<>> keys = {
         {"listen", ReadListen},
-        {"threads",
-         [](const toml::node& node, ServerConfig& config) -> std::string {
-             const std::optional<int> threads = node.value<int>();
-             if (!threads || *threads < 1 || *threads > 1024) return "expected 1 to 1024";
-             config.threads = *threads;
-             return {};
-         }},
+        {"threads", Threads(&ServerConfig::threads)},
+        {"io_threads", Threads(&ServerConfig::ioThreads)},
         {"database", Text(&ServerConfig::database)},
         {"replica", Text(&ServerConfig::replica)},
         {"page_origins", ReadPageOrigins},
+        {"access_log", Text(&ServerConfig::accessLog)},
+        {"client_address_header", Text(&ServerConfig::clientAddressHeader)},
+        {"synchronous_replication",
+         [](const toml::node& node, ServerConfig& config) -> std::string {
+             const std::optional<bool> on = node.value<bool>();
+             if (!on) return "expected true or false";
+             config.synchronousReplication = *on;
+             return {};
+         }},
         {"token_key_file",
          [](const toml::node& node, ServerConfig& config) -> std::string {
              const std::optional<std::string> file = node.value<std::string>();
@@ -125,6 +139,18 @@ const std::map<std::string, Reader, std::less<>>& Keys() {
         {"limits.saved_games_per_player", Positive(&ServerConfig::Limits::savedGamesPerPlayer)},
         {"limits.survival_points_per_second",
          Positive(&ServerConfig::Limits::survivalPointsPerSecond)},
+        {"limits.sign_ups_per_minute", Positive(&ServerConfig::Limits::signUpsPerMinute)},
+        {"limits.header_bytes", Positive(&ServerConfig::Limits::headerBytes)},
+        {"limits.header_fields", Positive(&ServerConfig::Limits::headerFields)},
+        {"limits.header_seconds", Positive(&ServerConfig::Limits::headerSeconds)},
+        {"limits.body_seconds", Positive(&ServerConfig::Limits::bodySeconds)},
+        {"limits.idle_seconds", Positive(&ServerConfig::Limits::idleSeconds)},
+        {"limits.connections", Positive(&ServerConfig::Limits::connections)},
+        {"limits.connections_per_address", Positive(&ServerConfig::Limits::connectionsPerAddress)},
+        {"limits.queued_requests", Positive(&ServerConfig::Limits::queuedRequests)},
+        {"limits.queue_seconds", Positive(&ServerConfig::Limits::queueSeconds)},
+        {"limits.database_seconds", Positive(&ServerConfig::Limits::databaseSeconds)},
+        {"limits.replica_seconds", Positive(&ServerConfig::Limits::replicaSeconds)},
         {"game.leaderboards", Ids(&ServerConfig::leaderboards)},
         {"game.achievements", Ids(&ServerConfig::achievements)},
     };

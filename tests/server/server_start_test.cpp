@@ -72,8 +72,8 @@ TEST_F(ServerStartTest, APageOriginIsOneOriginAsBrowsersSendIt) {
         const auto [status, output] = Serve(fmt::format(
             "database = \"x\"\ntoken_key_file = \"k\"\npage_origins = [\"{}\"]\n", origin));
         EXPECT_EQ(status, 2) << origin;
-        EXPECT_THAT(output, HasSubstr(fmt::format("server.toml:3: page_origins: '{}' is not an origin",
-                                                  origin)));
+        EXPECT_THAT(output, HasSubstr(fmt::format(
+                                "server.toml:3: page_origins: '{}' is not an origin", origin)));
     }
 }
 
@@ -107,6 +107,27 @@ TEST(LeastRights, TheServerRoleServesButCannotChangeTheSchemaOrDropPlayers) {
         pqxx::work work(connection);
         EXPECT_THROW(work.exec0(refused), pqxx::sql_error) << refused;
     }
+}
+
+TEST_F(ServerTest, APortAnotherServerHoldsStopsTheStart) {
+    try {
+        ServerProcess second(
+            {cluster_->Connection(), {}, server_->KeyFile(), {}, server_->Port(), false});
+        ADD_FAILURE() << "a second server started on port " << server_->Port();
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr(fmt::format("cannot listen on 127.0.0.1:{}", server_->Port())));
+    }
+    EXPECT_EQ(client().Get("/v1/health", "").status, 200);
+}
+
+TEST_F(ServerTest, LogLinesGoToStandardErrorAndTheAccessLogToStandardOutput) {
+    ASSERT_EQ(client().Get("/v1/health", "").status, 200);
+    server_->Stop();
+    EXPECT_THAT(server_->Log(), HasSubstr("event=listening"));
+    EXPECT_THAT(server_->Log(), HasSubstr("event=stopped"));
+    EXPECT_THAT(server_->Output(), HasSubstr("status=200 method=GET route=/v1/health ms="));
+    EXPECT_THAT(server_->Output(), ::testing::Not(HasSubstr("listening")));
 }
 
 TEST_F(ServerTest, ADatabaseAwayAnswersUnavailableAndServingResumesWhenItIsBack) {

@@ -64,14 +64,45 @@ std::string ServerProcess::Log() const {
     return ReadAll(folder_ / "stderr");
 }
 
+std::string ServerProcess::Output() const {
+    return ReadAll(folder_ / "stdout");
+}
+
+void ServerProcess::WriteConfig() const {
+    std::ofstream(folder_ / "server.toml")
+        << "listen = \"127.0.0.1:" << port_ << "\"\n"
+        << "threads = " << options_.threads << "\n"
+        << "database = \"" << options_.database << "\"\n"
+        << "replica = \"" << options_.replica << "\"\n"
+        << "token_key_file = \"" << options_.keyFile.string() << "\"\n"
+        << options_.extraConfig << "\n";
+}
+
+bool ServerProcess::Reload(Options options) {
+    options_ = std::move(options);
+    WriteConfig();
+    auto answers = [this] {
+        const std::string log = Log();
+        size_t count = 0;
+        for (const char* event : {"event=reloaded", "event=reload-failed"})
+            for (size_t at = log.find(event); at != std::string::npos; at = log.find(event, at + 1))
+                ++count;
+        return count;
+    };
+    const size_t before = answers();
+    ::kill(pid_, SIGHUP);
+    const auto end = std::chrono::steady_clock::now() + kStartBound;
+    while (answers() == before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    // The last answer tells.
+    const std::string log = Log();
+    const size_t reloaded = log.rfind("event=reloaded"), failed = log.rfind("event=reload-failed");
+    return reloaded != std::string::npos && (failed == std::string::npos || reloaded > failed);
+}
+
 void ServerProcess::Start() {
+    WriteConfig();
     const std::filesystem::path config = folder_ / "server.toml";
-    std::ofstream(config) << "listen = \"127.0.0.1:" << port_ << "\"\n"
-                          << "threads = " << options_.threads << "\n"
-                          << "database = \"" << options_.database << "\"\n"
-                          << "replica = \"" << options_.replica << "\"\n"
-                          << "token_key_file = \"" << options_.keyFile.string() << "\"\n"
-                          << options_.extraConfig << "\n";
     if (options_.migrate) {
         const auto [status, output] = RunServerCommand({"migrate", "--config", config.string()});
         if (status != 0) throw std::runtime_error("migrate failed: " + output);
@@ -81,13 +112,12 @@ void ServerProcess::Start() {
     pid_ = StartProgram({DEFLECT_SETPRIV, "--pdeathsig", "SIGTERM", DEFLECT_SERVER_BINARY, "serve",
                          "--config", config.string()},
                         folder_ / "stdout", folder_ / "stderr");
-    const std::string out = (folder_ / "stdout").string();
 
     const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     const auto end = std::chrono::steady_clock::now() + kStartBound;
     while (std::chrono::steady_clock::now() < end) {
         std::smatch found;
-        const std::string said = ReadAll(out);
+        const std::string said = Log();
         if (std::regex_search(said, found, listening)) {
             port_ = std::stoi(found[1]);
             return;
@@ -95,7 +125,7 @@ void ServerProcess::Start() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("deflect-server stopped at start: " + said + Log());
+            throw std::runtime_error("deflect-server stopped at start: " + said);
         }
         std::this_thread::sleep_for(5ms);
     }

@@ -35,12 +35,21 @@ public:
     const std::filesystem::path& KeyFile() const { return options_.keyFile; }
     // What it wrote to stderr so far (refusals it logged).
     std::string Log() const;
+    // What it wrote to stdout so far (its access log).
+    std::string Output() const;
 
     void Stop();
     // Starts again on the same port.
     void Start();
+    // Writes the configuration anew and signals SIGHUP; waits for the server's word, and returns
+    // whether it took the new configuration.
+    bool Reload(Options options);
+    const Options& Settings() const { return options_; }
+    pid_t Pid() const { return pid_; }
 
 private:
+    void WriteConfig() const;
+
     Options options_;
     std::filesystem::path folder_;
     pid_t pid_ = -1;
