@@ -37,6 +37,7 @@ bool Input::BackTaken() {
 
 void Input::Dispatch() {
     backHeld_ = std::exchange(backQueued_, false) && !BackTaken();
+    away_ = std::exchange(awayQueued_, false);
     std::vector<PointerEvent> events;
     events.swap(queue_);
     for (const PointerEvent& event : events) {

@@ -27,10 +27,14 @@ public:
     void QueuePointer(PointerEventType type, Vec2 position);
     // The back key counts as held for the next frame only.
     void QueueBack() { backQueued_ = true; }
+    // The player looked away from the game (a hidden page, the phone turned under a request to
+    // turn it): seen in the next frame only, as the back key.
+    void QueueAway() { awayQueued_ = true; }
 
     Vec2 PointerPosition() const { return pointer_; }
     bool PointerDown() const { return pointerDown_; }
     bool BackKeyHeld() const { return backHeld_; }
+    bool WentAway() const { return away_; }
 
     // The engine's UI router listens here; a listener that lives in a scene must remove itself
     // before its scene unloads.
@@ -40,7 +44,8 @@ public:
     int AddBackTaker(BackTaker taker);
     void RemoveBackTaker(int id);
 
-    // Engine side: delivers queued events in order and latches the back key for this frame.
+    // Engine side: delivers queued events in order and latches the back key and the player's
+    // looking away for this frame.
     void Dispatch();
 
 private:
@@ -56,6 +61,8 @@ private:
     bool pointerDown_ = false;
     bool backQueued_ = false;
     bool backHeld_ = false;
+    bool awayQueued_ = false;
+    bool away_ = false;
 };
 
 }  // namespace deflect

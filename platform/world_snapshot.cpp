@@ -131,6 +131,8 @@ void WorldSnapshot::Restore(Engine& engine) const {
     engine.input_.pointerDown_ = false;
     engine.input_.backHeld_ = false;
     engine.input_.backQueued_ = false;
+    engine.input_.away_ = false;
+    engine.input_.awayQueued_ = false;
     engine.input_.queue_.clear();
     engine.pointer_->Reset();
     engine.contacts_->SetTouching(touching_);

@@ -299,10 +299,10 @@ void UIManager::HoldLevel() {
 // The difficulty's speed; a stored difficulty that names none (no button can mend it) gives
 // back the speed the level had, where it once left the level frozen at 0.
 void UIManager::ReleaseLevel() {
-    engine().time().timeScale = DifficultyTimeScale(engine().settings().GetInt(keys::kDifficulty),
-                                                    theTimeScaleOfNormalDifficulty,
-                                                    theTimeScaleOfEasyDifficulty)
-                                    .value_or(timeScaleBeforeHold_);
+    engine().time().timeScale =
+        DifficultyTimeScale(engine().settings().GetInt(keys::kDifficulty),
+                            theTimeScaleOfNormalDifficulty, theTimeScaleOfEasyDifficulty)
+            .value_or(timeScaleBeforeHold_);
 }
 
 void UIManager::OnOffPanelPause() {
@@ -317,7 +317,12 @@ void UIManager::OnOffPanelPause() {
 }
 
 void UIManager::BackKeyToOnoffPanelPause() {
-    if (!engine().app().IsAndroid() || !engine().input().BackKeyHeld()) return;
+    const Input& input = engine().input();
+    const bool back = engine().app().IsAndroid() && input.BackKeyHeld();
+    // A player who looks away comes back to a paused level, as after the back key; looking
+    // away never resumes one.
+    const bool away = input.WentAway() && !onPanelPause;
+    if (!back && !away) return;
     const Player* player = playerReference ? playerReference->GetComponent<Player>() : nullptr;
     if (player && player->isGravityExistent) OnOffPanelPause();
 }

@@ -118,6 +118,31 @@ TEST_F(LevelScreenPauseTest, TheBackKeyPausesOnlyOnAndroidWithTheBallInPlay) {
     }
 }
 
+TEST_F(LevelScreenPauseTest, LookingAwayPausesARunningLevelOnEveryPlatformAndNeverResumesIt) {
+    const struct {
+        const char* platform;
+        bool inPlay;
+        bool pausedBefore;
+        bool paused;
+    } cases[] = {{"desktop", true, false, true},
+                 {"android", true, false, true},
+                 {"android", false, false, false},
+                 {"android", true, true, true}};
+    for (const auto& c : cases) {
+        world.engine().app().platform = c.platform;
+        StartAt(1);
+        ball().isGravityExistent = c.inPlay;
+        if (c.pausedBefore) ui().OnOffPanelPause();
+        world.engine().input().QueueAway();
+        world.RunFrames(1);
+        EXPECT_EQ(Shown("PanelPause"), c.paused) << c.platform << c.inPlay << c.pausedBefore;
+        // No resume countdown started: the panel waits for the player.
+        world.RunSeconds(2.5);
+        EXPECT_EQ(Shown("PanelPause"), c.paused) << c.platform << c.inPlay << c.pausedBefore;
+        EXPECT_EQ(timeScale() == 0, c.paused) << c.platform << c.inPlay << c.pausedBefore;
+    }
+}
+
 TEST_F(LevelScreenPauseTest, ChangingDifficultyWhilePausedShowsAtOnceAndTakesEffectOnResume) {
     StartAt(0);
     ui().OnOffPanelPause();
