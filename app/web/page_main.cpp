@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -15,12 +16,15 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/settings_command.h"
+#include "app/web/link_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_loop.h"
 #include "platform/shared/state_dump.h"
+#include "platform/shared/whole_frame.h"
+#include "platform/ui/text.h"
 #include "platform/web/animation_frame_loop.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/new_tab.h"
@@ -41,8 +45,32 @@ struct Page {
     std::unique_ptr<WindowLoop> loop;
 };
 
+// A word of the address's query the game cannot take: the link's fault, not the game's.
+class BadLink : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 RunOptions options;
 std::unique_ptr<Page> page;
+EM_JS(char*, PageProgressNote, (), { return allocateUTF8(Module.deflectStorage.progressNote()); });
+
+// The title's quit panel says where the progress is kept: the page's storage knows, not the
+// scene, which speaks for a phone.
+void SayWhereProgressIsKept() {
+    Engine& engine = page->session.engine();
+    if (engine.ActiveScene().name != "TitleScreenScene") return;
+    // The panel is closed most of the time, out of Find's reach.
+    const auto objects = engine.Objects();
+    const auto line = std::find_if(objects.begin(), objects.end(), [](const GameObject* object) {
+        return object->Name() == "TextOfPanelQuit";
+    });
+    Text* text = line != objects.end() ? (*line)->GetComponent<Text>() : nullptr;
+    if (!text) return;
+    char* note = PageProgressNote();
+    text->text = note;
+    std::free(note);
+}
 
 // A frame that fails (a script line that cannot be carried out, the game's own fault) ends the
 // page's game as it ends the desktop's run, with its message.
@@ -50,6 +78,7 @@ bool Tick() {
     bool open = false;
     const int status = ReportRunErrors(
         [&] {
+            SayWhereProgressIsKept();
             open = page->loop->Tick();
             return 0;
         },
@@ -69,11 +98,19 @@ int Start(int argc, char** argv) {
     const auto getEnv = [](const char* name) -> const char* {
         return std::string_view(name) == "XDG_DATA_HOME" ? kKeptFolder : nullptr;
     };
-    options = ParseCommandLine(argc, argv, std::cout, getEnv).run;
+    try {
+        options = ParseCommandLine(argc, argv, std::cout, getEnv).run;
+    } catch (const UsageError& error) {
+        throw BadLink(error.what());
+    }
     page = std::make_unique<Page>(options);
     page->window = Window::Open("deflect", "surface");
     if (!page->window) throw RunError(std::string("the page cannot draw: ") + SDL_GetError());
     page->session.Start(kDataRoot, true);
+    if (!page->session.config().debug.controls &&
+        !StageSelectOpens(page->session.engine().settings(), options.sceneName))
+        throw BadLink("scene: " + options.sceneName +
+                      " is not open yet; the stage select shows which are");
     page->session.engine().app().addressOpener = OpenInNewTab;
     const Config::Audio& levels = page->session.config().audio;
     // Silent until the first touch, as browsers require: SDL resumes the audio then.
@@ -90,7 +127,16 @@ int Start(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace deflect;
     Log::AddListener([](const std::string& line) { std::cerr << line << '\n'; });
-    const int status = ReportRunErrors([&] { return Start(argc, argv); }, std::cerr);
+    const int status = ReportRunErrors(
+        [&] {
+            try {
+                return Start(argc, argv);
+            } catch (const BadLink& error) {
+                EM_ASM(Module.deflectPage.badLink(UTF8ToString($0)), error.what());
+                return 2;
+            }
+        },
+        std::cerr);
     if (status != 0) EM_ASM(Module.deflectPage.failed());
     return status;
 }
@@ -120,6 +166,32 @@ EMSCRIPTEN_KEEPALIVE const char* deflect_play(const char* script) {
         problem = error.what();
     }
     return problem.c_str();
+}
+
+// The player looked away (the page hidden, or the phone turned upright under the request to turn
+// it): the sound stops, and one frame runs at once so a running level is paused before the
+// browser stops the animation frames.
+EMSCRIPTEN_KEEPALIVE void deflect_leave() {
+    using deflect::page;
+    if (!page || !page->loop) return;
+    // The mixer runs only in the audio context's callbacks: suspended, the sound stops where it
+    // is and goes on from there.
+    EM_ASM({
+        const sdl = Module['SDL2'];
+        if (sdl && sdl.audioContext) sdl.audioContext.suspend();
+    });
+    page->session.engine().input().QueueAway();
+    deflect::RunWholeFrame(page->session.engine(), page->session.scriptRunner());
+}
+
+// The player is back: the sound again (the game itself waits on its pause panel).
+EMSCRIPTEN_KEEPALIVE void deflect_return() {
+    using deflect::page;
+    if (!page || !page->loop) return;
+    EM_ASM({
+        const sdl = Module['SDL2'];
+        if (sdl && sdl.audioContext) sdl.audioContext.resume();
+    });
 }
 
 // The browser's back gesture: the back key, held for the next frame.

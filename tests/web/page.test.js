@@ -1,18 +1,19 @@
 // The page in headless chromium at a phone's size, with touch: the title, taps into a level, a
 // drag that lays a plate, the first level cleared by its shipped solution, the record and the
-// difficulty kept across a reload, what is kept sealed, a damaged stored database set aside, a
+// difficulty kept across a reload, what is kept sealed, a damaged stored database set aside (as
+// on the desktop: in IndexedDB too, and the game starts afresh and says so in its log), a
 // failing script line, and the browser's back gesture.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
+import {storedContents, storedFiles} from './support/stored.js';
 import {
-  closeHowToPlay, drag, dump, fields, gameReady, object, openGame, settings, tap, tapUntilScene,
-  waitFor, waitForScene,
+  closeHowToPlay, drag, fields, gameReady, object, openFreshGame, openGame, playSolution, settings, tap,
+  tapUntilScene, waitFor, waitForScene,
 } from './support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -29,13 +30,7 @@ after(async () => {
   await site.close();
 });
 
-// Each test in a profile of its own, so its IndexedDB starts empty.
-async function freshGame(query = '') {
-  const context = await browser.createBrowserContext();
-  const page = await openGame(browser, site, {query, page: await context.newPage()});
-  await gameReady(page);
-  return {context, page};
-}
+const freshGame = (query) => openFreshGame(browser, site, query);
 
 test('the title screen appears, and taps reach the first level through the stage select', async () => {
   const {context, page} = await freshGame();
@@ -72,18 +67,9 @@ test('a touch drag lays a plate beside the ball, across the drag', async () => {
 });
 
 test('the shipped solution clears the first level, its ghost is kept, and a reload keeps the record and the difficulty', async () => {
-  const solution = fs.readFileSync(path.join(root, 'scenes/solutions/Level_1.script'), 'utf8');
-  const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
-  const seed = (/^# seed: *(\d+)/m.exec(solution) || [null, '1'])[1];
   const {context, page} = await freshGame();
   try {
-    const set = await settings(page, 'set', 'Difficulty', 'int', difficulty);
-    assert.equal(set.status, 0, set.err);
-    await openGame(browser, site,
-                   {page, query: `?scene=Level_1&seed=${seed}&script=scenes/solutions/Level_1.script`});
-    await gameReady(page);
-    const cleared = await waitFor(page, (state) => state.panels.includes('PanelClear'),
-                                  {what: 'the clear panel', timeout: 30000});
+    const cleared = await playSolution(browser, site, page);
     const record = cleared.settings.SaveData.string;
     assert.match(record, /_1:[ABC]_2:F/, 'the clear is in the progress record');
     await page.evaluate(() => window.deflect.stored());
@@ -94,7 +80,7 @@ test('the shipped solution clears the first level, its ghost is kept, and a relo
     await gameReady(page);
     const reloaded = await waitForScene(page, 'TitleScreenScene');
     assert.equal(reloaded.settings.SaveData.string, record);
-    assert.deepEqual(reloaded.settings.Difficulty, {int: Number(difficulty)});
+    assert.deepEqual(reloaded.settings.Difficulty, cleared.settings.Difficulty);
   } finally {
     await context.close();
   }
@@ -126,37 +112,6 @@ async function damageStoredDatabase(page) {
   }));
 }
 
-// As on the desktop: the damaged files are set aside (in IndexedDB too, once written through),
-// the game starts afresh and says so in its log.
-async function storedFiles(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const opening = indexedDB.open('/data');
-    opening.onerror = () => reject(opening.error);
-    opening.onsuccess = () => {
-      const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => resolve(keys.result);
-    };
-  }));
-}
-
-// Every file kept in IndexedDB, as {path: bytes}.
-async function storedContents(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const opening = indexedDB.open('/data');
-    opening.onerror = () => reject(opening.error);
-    opening.onsuccess = () => {
-      const store = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
-      const files = {};
-      store.openCursor().onsuccess = (event) => {
-        const cursor = event.target.result;
-        if (!cursor) { resolve(files); return; }
-        if (cursor.value.contents) files[cursor.key] = Array.from(cursor.value.contents);
-        cursor.continue();
-      };
-    };
-  }));
-}
-
 test('what the page keeps in IndexedDB is sealed as on the desktop: no key or value in the clear', async () => {
   const {context, page} = await freshGame();
   try {
@@ -169,23 +124,6 @@ test('what the page keeps in IndexedDB is sealed as on the desktop: no key or va
     }
     const read = await settings(page, 'get', 'PlayLogs');
     assert.equal(read.out.trim(), 'PlayLogs\tstring\ta-plain-marker-text', 'and reads back through the key');
-  } finally {
-    await context.close();
-  }
-});
-
-test('when the browser refuses to keep the data, the page says so and the game plays on', async () => {
-  const {context, page} = await freshGame();
-  try {
-    // IndexedDB refusing every copy, as a full quota or a private window's storage would.
-    await page.evaluate(() => { IDBFS.reconcile = (from, to, done) => done(new Error('QuotaExceededError')); });
-    assert.equal((await settings(page, 'set', 'Difficulty', 'int', '1')).status, 0);
-    const notice = await page.$eval('#notice', (element) => ({
-      shown: getComputedStyle(element).display !== 'none', text: element.textContent}));
-    assert.ok(notice.shown, 'the notice is on screen');
-    assert.match(notice.text, /^Progress could not be kept in this browser: Error: QuotaExceededError$/);
-    const before = (await dump(page)).frame;
-    await waitFor(page, (state) => state.frame > before + 30, {what: 'the game going on'});
   } finally {
     await context.close();
   }

@@ -16,13 +16,19 @@ function findChromium() {
   throw new Error('no chromium on PATH; set DEFLECT_CHROMIUM to one');
 }
 
-export async function launchBrowser() {
+// blockSiteData: the profile lets no page keep data, as a player's setting can.
+export async function launchBrowser({blockSiteData = false} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'deflect-chromium-'));
+  if (blockSiteData) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default/Preferences'),
+                     JSON.stringify({profile: {default_content_setting_values: {cookies: 2}}}));
+  }
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`,
-    // A hidden tab would stop its animation frames.
+    // A tab behind another would be slowed down.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
   ];
   // Chromium's sandbox refuses to start as root.

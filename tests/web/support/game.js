@@ -2,19 +2,32 @@
 // test hook (window.deflect: the same state dump as the desktop's --dump), touched in the game's
 // reference pixels (1280x720, y up), which the page letterboxes as the window does.
 
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+export const kRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const kPhone = {width: 844, height: 390};
 const kReference = {width: 1280, height: 720};
 
 export async function openGame(browser, site, {query = '', viewport = kPhone, page = null} = {}) {
   const tab = page || await browser.newPage();
-  tab.deflectLog = tab.deflectLog || [];
-  if (!page) {
+  if (!tab.deflectLog) {
+    tab.deflectLog = [];
     tab.on('console', (message) => tab.deflectLog.push(message.text()));
     tab.on('pageerror', (error) => tab.deflectLog.push('page error: ' + error.message));
   }
   await tab.setViewport({...viewport, hasTouch: true, isMobile: true});
   await tab.goto(site.url + query);
   return tab;
+}
+
+// The game in a profile of its own, so its IndexedDB starts empty; resolves at its first frame.
+export async function openFreshGame(browser, site, query = '') {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(browser, site, {query, page: await context.newPage()});
+  await gameReady(page);
+  return {context, page};
 }
 
 // Resolves once the first frame is drawn; throws with the page's words if the game failed.
@@ -100,6 +113,21 @@ export async function drag(page, from, to, steps = 3) {
   }
   await frame(page);
   await page.touchscreen.touchEnd();
+}
+
+// A level played by its shipped solution (scenes/solutions/), at the difficulty and seed it
+// names, from a reload of the page; resolves to the state at its clear panel.
+export async function playSolution(browser, site, page, level = 'Level_1') {
+  const solution = fs.readFileSync(path.join(kRoot, `scenes/solutions/${level}.script`), 'utf8');
+  const difficulty = /^# difficulty: *(\d+)/m.exec(solution)[1];
+  const seed = (/^# seed: *(\d+)/m.exec(solution) || [null, '1'])[1];
+  const set = await settings(page, 'set', 'Difficulty', 'int', difficulty);
+  if (set.status !== 0) throw new Error(set.err);
+  await openGame(browser, site,
+                 {page, query: `?scene=${level}&seed=${seed}&script=scenes/solutions/${level}.script`});
+  await gameReady(page);
+  return waitFor(page, (state) => state.panels.includes('PanelClear'),
+                 {what: 'the clear panel', timeout: 30000});
 }
 
 // `deflect settings WORDS...` on the page's kept data, then written through to IndexedDB.
