@@ -1,37 +1,32 @@
-// The built page served on loopback, as any static server would serve it.
-import fs from 'node:fs';
-import http from 'node:http';
+// The built page served on loopback by scripts/web/serve_page.py, as scripts/serve-web.sh serves
+// it: compressed copies, each file's type, revalidated answers.
+import {spawn} from 'node:child_process';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
+const kServer = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../scripts/web/serve_page.py');
 
 // Resolves to {url, close()} once listening on a free port of 127.0.0.1.
 export function servePage(folder) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const file = path.join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const inside = file === root || file.startsWith(root + path.sep);
-    const target = inside && fs.existsSync(file) && fs.statSync(file).isDirectory()
-      ? path.join(file, 'index.html') : file;
-    if (!inside || !fs.existsSync(target)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(target)] || 'application/octet-stream'});
-    fs.createReadStream(target).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((done) => server.close(done)),
-    }));
+  const server = spawn('python3', [kServer, path.resolve(folder), '--bind', '127.0.0.1', '--port', '0'],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the page's server stopped: ${code}`)));
+    let said = '';
+    server.stdout.on('data', (text) => {
+      said += text;
+      const listening = /on (http:\/\/[^ ]+\/)\n/.exec(said);
+      if (!listening) return;
+      resolve({
+        url: listening[1],
+        close: () => new Promise((done) => {
+          if (server.exitCode !== null) { done(); return; }
+          server.removeAllListeners('exit');
+          server.on('exit', () => done());
+          server.kill();
+        }),
+      });
+    });
   });
 }
