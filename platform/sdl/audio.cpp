@@ -8,8 +8,8 @@
 
 #include "platform/audio/sound_source.h"
 #include "platform/log.h"
-#include "platform/ui/button.h"
 #include "platform/sdl/sound_clips.h"
+#include "platform/ui/button.h"
 
 namespace deflect {
 namespace {
@@ -34,7 +34,6 @@ std::unique_ptr<Audio> Audio::Open(AudioLevels levels) {
     }
     Mix_AllocateChannels(kChannels);
     std::unique_ptr<Audio> audio(new Audio(levels));
-    audio->MakeClips();
     SoundSource::Backend() = [raw = audio.get()](const SoundSource& source) { raw->Play(source); };
     Button::ClickListener() = [raw = audio.get()](const Button&) { raw->PlayClick(); };
     return audio;
@@ -56,21 +55,23 @@ Audio::~Audio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Audio::MakeClips() {
-    for (std::string_view name : SoundClipNames())
-        clips_[std::string(name)].wav = WavFile(MakeSoundClip(name));
-    blip_.wav = WavFile(MakeBlip());
-}
-
 Mix_Chunk* Audio::ChunkOf(Clip& clip) {
     if (!clip.chunk) clip.chunk = LoadChunk(clip.wav);
     return clip.chunk;
 }
 
+// Each sound is made on its first play: making them all at start-up held the first frame back
+// (140 ms in the page).
 Audio::Clip& Audio::ClipFor(const std::string& name) {
     if (auto found = clips_.find(name); found != clips_.end()) return found->second;
+    if (HasSoundClip(name)) {
+        Clip& clip = clips_[name];
+        clip.wav = WavFile(MakeSoundClip(name));
+        return clip;
+    }
     if (unknown_.insert(name).second)
         Log::Write(fmt::format("no sound '{}'; a blip plays instead", name));
+    if (blip_.wav.empty()) blip_.wav = WavFile(MakeBlip());
     return blip_;
 }
 

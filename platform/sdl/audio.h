@@ -1,8 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: every sound source's clip is one of the sounds made at start-up
-// (an unknown clip plays a blip and is reported once). A looping source is the background
-// music: one at a time, and a source asking for the tune already playing leaves it running, so
-// the music goes on across scene loads.
+// Sound through SDL2_mixer: every sound source's clip is one of the game's made sounds, made at
+// its first play (an unknown clip plays a blip and is reported once). A looping source is the
+// background music: one at a time, and a source asking for the tune already playing leaves it
+// running, so the music goes on across scene loads.
 
 #include <memory>
 #include <set>
@@ -37,12 +37,11 @@ public:
 private:
     struct Clip {
         std::vector<uint8_t> wav;  // the music streams from it, so it must outlive the stream
-        // Made on the clip's first play: the music, only ever streamed, would take 3.5 MB as one.
+        // Loaded on the clip's first play: the music, only ever streamed, would take 3.5 MB as one.
         Mix_Chunk* chunk = nullptr;
     };
 
     explicit Audio(AudioLevels levels);
-    void MakeClips();
     Clip& ClipFor(const std::string& name);
     Mix_Chunk* ChunkOf(Clip& clip);
     void PlayMusic(const SoundSource& source);

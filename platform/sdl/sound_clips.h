@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, made at start-up instead of shipped as files, by the clip names the scenes
-// give their sound sources. docs/audio.md lists them.
+// The game's sounds, made when first played instead of shipped as files, by the clip names the
+// scenes give their sound sources. docs/audio.md lists them.
 
 #include <string_view>
 #include <vector>
