@@ -19,5 +19,7 @@ for file in index.html page.js page.css manifest.webmanifest deflect.js deflect.
   if [ ! -f "$file.br" ] || [ "$file" -nt "$file.br" ]; then
     gzip -9 -k -f -n "$file"
     brotli -q 11 -k -f "$file"
+    # The file's own time, to the nanosecond: the server sends no copy older than its file.
+    touch -r "$file" "$file.gz" "$file.br"
   fi
 done

@@ -37,7 +37,9 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         accepted = {part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")}
         encoding, served = None, path
         for name, suffix in ENCODINGS:
-            if name in accepted and os.path.isfile(path + suffix):
+            # A copy older than its file is one of an earlier build.
+            if (name in accepted and os.path.isfile(path + suffix) and
+                    os.stat(path + suffix).st_mtime >= os.stat(path).st_mtime):
                 encoding, served = name, path + suffix
                 break
         stat = os.stat(served)
