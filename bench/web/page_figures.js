@@ -1,6 +1,11 @@
-// Figures of the built page in headless chromium on this machine: the download's size gzipped,
-// load to first drawn frame, the cost of a frame in play, and memory after visiting every level.
-//   node bench/web/page_figures.js [BUILD-DIR]   (default build-web; needs tests/web's npm ci)
+// Figures of the built page in headless chromium on this machine: the download's size, load to
+// first drawn frame (fresh profiles, and again from the service worker's copy), the cost of a
+// frame in play, and memory after visiting every level.
+//   node bench/web/page_figures.js [BUILD-DIR] [--cpu N] [--link MBITS,MS] [--only SECTIONS]
+// BUILD-DIR defaults to build-web (served by scripts/web/serve_page.py, as scripts/serve-web.sh
+// serves it); --cpu slows the page's CPU N times (DevTools' throttling), --link gives it a link of
+// MBITS Mbit/s down with MS ms of latency; SECTIONS, comma-separated, of download, load, frames,
+// memory (all by default). Needs tests/web's npm ci.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,29 +19,62 @@ import {
 } from '../../tests/web/support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const folder = process.argv[2] || path.join(root, 'build-web');
+const words = process.argv.slice(2);
+const option = (name) => {
+  const at = words.indexOf(name);
+  if (at < 0) return null;
+  const [value] = words.splice(at, 2).slice(1);
+  return value;
+};
+const cpu = Number(option('--cpu') || 1);
+const link = option('--link');
+const sections = (option('--only') || 'download,load,frames,memory').split(',');
+const folder = words[0] || path.join(root, 'build-web');
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const mib = (bytes) => `${(bytes / 1048576).toFixed(2)} MiB`;
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+const kPageFiles = ['deflect.wasm', 'deflect.data', 'deflect.js', 'index.html', 'page.js', 'page.css'];
 
 function sizes() {
-  let total = 0;
-  for (const file of ['deflect.wasm', 'deflect.data', 'deflect.js', 'index.html', 'page.js', 'page.css']) {
+  const total = {plain: 0, gzip: 0, br: 0};
+  for (const file of kPageFiles) {
     const bytes = fs.readFileSync(path.join(folder, file));
-    const packed = zlib.gzipSync(bytes, {level: 9}).length;
-    total += packed;
-    console.log(`  ${file.padEnd(13)} ${kib(bytes.length).padStart(9)}, gzipped ${kib(packed).padStart(9)}`);
+    const copy = (suffix, make) => (fs.existsSync(path.join(folder, file + suffix))
+      ? fs.statSync(path.join(folder, file + suffix)).size : make(bytes).length);
+    const gzip = copy('.gz', (b) => zlib.gzipSync(b, {level: 9}));
+    const br = copy('.br', (b) => zlib.brotliCompressSync(b));
+    total.plain += bytes.length;
+    total.gzip += gzip;
+    total.br += br;
+    console.log(`  ${file.padEnd(13)} ${kib(bytes.length).padStart(9)}, gzip ${kib(gzip).padStart(9)}, brotli ${kib(br).padStart(9)}`);
   }
-  console.log(`  all gzipped: ${mib(total)}`);
+  console.log(`  all: ${mib(total.plain)}, gzip ${mib(total.gzip)}, brotli ${mib(total.br)}`);
 }
 
 const site = await servePage(folder);
 const browser = await launchBrowser();
 
+// The page's conditions: the CPU slowed, the link narrowed.
+async function throttle(page) {
+  const protocol = await page.createCDPSession();
+  if (cpu !== 1) await protocol.send('Emulation.setCPUThrottlingRate', {rate: cpu});
+  await protocol.send('Network.enable');
+  if (link) {
+    const [mbits, latency] = link.split(',').map(Number);
+    await protocol.send('Network.emulateNetworkConditions', {
+      offline: false, latency, downloadThroughput: mbits * 1e6 / 8, uploadThroughput: mbits * 1e6 / 8});
+  }
+  // What came over the wire, compressed as it was sent.
+  page.wireBytes = 0;
+  protocol.on('Network.loadingFinished', (event) => { page.wireBytes += event.encodedDataLength; });
+  return protocol;
+}
+
 async function fresh(query = '') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await throttle(page);
   // Every animation-frame callback timed: the game's tick is one of them.
   await page.evaluateOnNewDocument(() => {
     window.frameCosts = [];
@@ -48,20 +86,40 @@ async function fresh(query = '') {
     });
   });
   await openGame(browser, site, {query, page});
-  await gameReady(page);
+  await gameReady(page, 120000);
   return {context, page};
 }
 
+const describeTimes = (times) => {
+  times.sort((a, b) => a - b);
+  return `median ${quantile(times, 0.5).toFixed(0)} ms, slowest ${times[times.length - 1].toFixed(0)} ms`;
+};
+
+// From a fresh profile each time; then, in one profile, again once its service worker keeps the
+// files.
 async function loadTimes(runs) {
   const times = [];
+  const wire = [];
   for (let i = 0; i < runs; ++i) {
     const {context, page} = await fresh();
     times.push(await page.evaluate(() => window.deflect.firstFrameAt()));
+    wire.push(page.wireBytes);
     await context.close();
   }
-  times.sort((a, b) => a - b);
-  console.log(`  navigation to first drawn frame, ${runs} fresh profiles: median ${quantile(times, 0.5).toFixed(0)} ms, ` +
-              `slowest ${times[times.length - 1].toFixed(0)} ms`);
+  console.log(`  navigation to first drawn frame, ${runs} fresh profiles: ${describeTimes(times)}; ` +
+              `${mib(Math.max(...wire))} over the wire`);
+  const {context, page} = await fresh();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 120000});
+  const kept = [];
+  for (let i = 0; i < runs; ++i) {
+    page.wireBytes = 0;
+    await openGame(browser, site, {page});
+    await gameReady(page, 120000);
+    kept.push(await page.evaluate(() => window.deflect.firstFrameAt()));
+  }
+  console.log(`  from the service worker's copy, ${runs} loads: ${describeTimes(kept)}; ` +
+              `${kib(page.wireBytes)} over the wire`);
+  await context.close();
 }
 
 function describeFrames(costs, wallMs) {
@@ -158,13 +216,22 @@ async function memoryTour() {
   await context.close();
 }
 
-console.log('download:');
-sizes();
-console.log('load:');
-await loadTimes(5);
-console.log('frame cost (Level_1, its solution):');
-await frameCost();
-console.log('memory after every level (about 130 s):');
-await memoryTour();
+console.log(`CPU ${cpu}x slower${link ? `, a link of ${link.replace(',', ' Mbit/s, ')} ms` : ''}`);
+if (sections.includes('download')) {
+  console.log('download:');
+  sizes();
+}
+if (sections.includes('load')) {
+  console.log('load:');
+  await loadTimes(5);
+}
+if (sections.includes('frames')) {
+  console.log('frame cost (Level_1, its solution):');
+  await frameCost();
+}
+if (sections.includes('memory')) {
+  console.log('memory after every level (about 130 s):');
+  await memoryTour();
+}
 await browser.close();
 await site.close();
