@@ -1,9 +1,7 @@
 // The probe over every shipped level and survival, at Hard and at Easy: seeded random and
-// exploring drags never let a ball out of its level's bounds or into a wall, and every run ends
-// in a clear, a death or the probe's time-out. The frames out of view are counted and shown;
-// adding --fail-out-of-view to the probe's line holds the camera to them too.
+// exploring drags never let a ball out of its level's bounds or into a wall, every run ends in a
+// clear, a death or the probe's time-out, and the camera never loses the ball in play.
 
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,7 +49,7 @@ TEST_P(Probe, NothingEscapesNorGetsIntoAWallAndEveryRunEnds) {
     for (const char* difficulty : {"1", "2"}) {
         const RunResult probe =
             RunProgram({DEFLECT_PROBE, level, "--runs", std::to_string(kRunsPerDifficulty),
-                        "--difficulty", difficulty, "--seed", "1"});
+                        "--difficulty", difficulty, "--seed", "1", "--fail-out-of-view"});
         const std::vector<std::string> row = Row(probe.out, level);
         ASSERT_EQ(row.size(), 9u) << probe.out << probe.err;
         // level, runs, clears, deaths, time-outs, escapes, inside a wall, unfinished, out of view
@@ -59,9 +57,8 @@ TEST_P(Probe, NothingEscapesNorGetsIntoAWallAndEveryRunEnds) {
         EXPECT_EQ(row[5], "0") << level << " at difficulty " << difficulty << ": escapes";
         EXPECT_EQ(row[6], "0") << level << " at difficulty " << difficulty << ": inside a wall";
         EXPECT_EQ(row[7], "0") << level << " at difficulty " << difficulty << ": unfinished";
+        EXPECT_EQ(row[8], "0") << level << " at difficulty " << difficulty << ": out of view";
         EXPECT_EQ(probe.exitCode, 0) << probe.out;
-        std::cout << level << " at difficulty " << difficulty << ": " << row[8]
-                  << " frames out of view\n";
     }
 }
 
