@@ -285,6 +285,14 @@ const std::string& GameApi::KnownAchievement(const ApiRequest& request) const {
     return *found;
 }
 
+std::string GameApi::ClientAddress(const ApiRequest& request) const {
+    if (!config_.clientAddressHeader.empty()) {
+        const std::string_view named = request.Header(config_.clientAddressHeader);
+        if (!named.empty()) return std::string(named);
+    }
+    return request.peerAddress;
+}
+
 ApiResponse GameApi::Health(const ApiRequest&, const Player*) const {
     ReadOwn([](pqxx::transaction_base& read) { read.exec1("SELECT 1"); });
     return Answer(200, {{"status", "ok"}});
@@ -299,14 +307,21 @@ ApiResponse GameApi::Register(const ApiRequest& request, const Player*) const {
     if (const auto given = body.find("name"); given != body.end()) {
         if (!given->is_string() || !IsPlayerName(given->get<std::string>()))
             throw Refusal(400, "bad-name",
-                          "a player's name is 1 to 32 bytes of text with no control characters, "
-                          "quotes, backslashes or angle brackets");
+                          "a player's name is 1 to 32 bytes of text with something to see, and "
+                          "no control characters, quotes, backslashes, angle brackets or "
+                          "direction overrides");
         name = given->get<std::string>();
     }
     const std::string token = TokenKey::NewToken();
     Player player;
-    Write(
-        [&](pqxx::work& work) { player = PlayerRecords::Register(work, key_.Hash(token), name); });
+    Write([&](pqxx::work& work) {
+        if (PlayerRecords::CountSignUp(work, ClientAddress(request)) >
+            config_.limits.signUpsPerMinute)
+            throw Refusal(429, "too-many-sign-ups",
+                          fmt::format("at most {} new players a minute from one address",
+                                      config_.limits.signUpsPerMinute));
+        player = PlayerRecords::Register(work, key_.Hash(token), name);
+    });
     return Answer(201, {{"playerId", player.id}, {"name", player.name}, {"token", token}});
 }
 
@@ -324,6 +339,8 @@ ApiResponse GameApi::SubmitScore(const ApiRequest& request, const Player* player
     const std::string readAfter = WriteToReadBack([&](pqxx::work& work) {
         const PlayerRecords::Submission submission =
             PlayerRecords::CountSubmission(work, player->id);
+        if (submission.banned)
+            throw Refusal(403, "banned", "this player's scores are no longer kept");
         if (submission.inWindow > config_.limits.scoresPerMinute)
             throw Refusal(
                 429, "too-many-scores",

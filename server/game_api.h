@@ -71,6 +71,8 @@ private:
 
     const std::string& KnownLeaderboard(const ApiRequest& request) const;
     const std::string& KnownAchievement(const ApiRequest& request) const;
+    // The address sign-ups are counted by: the proxy's word for it when one is configured.
+    std::string ClientAddress(const ApiRequest& request) const;
 
     const ServerConfig config_;
     const TokenKey key_;

@@ -3,6 +3,7 @@
 //   deflect-server make-key FILE                    a new token key file (mode 0600)
 //   deflect-server migrate --config FILE [--grant-to ROLE]
 //   deflect-server serve --config FILE              SIGHUP reloads FILE, SIGTERM stops
+//   deflect-server ban|unban --config FILE PLAYER   hides a player's scores, or shows them again
 //   deflect-server --version
 //
 // Exit status 0 on a normal end, 1 when it cannot start or run, 2 on bad arguments.
@@ -18,6 +19,7 @@
 
 #include "server/game_server.h"
 #include "server/log_lines.h"
+#include "server/player_bans.h"
 #include "server/schema_migrations.h"
 #include "server/server_config.h"
 #include "server/token_key.h"
@@ -37,6 +39,28 @@ int Migrate(const ServerConfig& config, const std::string& grantTo) {
     const int applied = server::Migrate(connection, grantTo);
     Say(fmt::format("schema at version {} ({} step(s) applied)", LatestSchemaVersion(), applied));
     return 0;
+}
+
+int ChangeBan(const ServerConfig& config, const std::string& playerId, bool ban) {
+    pqxx::connection connection(config.database);
+    pqxx::work work(connection);
+    const BanChange change = ban ? BanPlayer(work, playerId) : UnbanPlayer(work, playerId);
+    work.commit();
+    switch (change) {
+        case BanChange::Done:
+            Say(fmt::format("player {} {}", playerId,
+                            ban ? "is banned: their scores are hidden"
+                                : "is no longer banned: their scores show again"));
+            return 0;
+        case BanChange::AlreadySo:
+            Say(fmt::format("player {} {}", playerId,
+                            ban ? "was banned already" : "was not banned"));
+            return 0;
+        case BanChange::NoSuchPlayer:
+            break;
+    }
+    Say(fmt::format("there is no player {}", playerId));
+    return 1;
 }
 
 // Every connection is a file descriptor: the soft limit (often 1024) is raised to the hard one.
@@ -90,6 +114,14 @@ int Main(int argc, char** argv) {
     migrate->add_option("--grant-to", grantTo, "the role the server runs as, given its rights");
     CLI::App* serve = app.add_subcommand("serve", "serve the game");
     serve->add_option("--config", configFile, "the server's configuration")->required();
+    std::string playerId;
+    CLI::App* ban = app.add_subcommand("ban", "hide a player's scores and refuse their new ones");
+    CLI::App* unban = app.add_subcommand("unban", "show a banned player's scores again");
+    for (CLI::App* command : {ban, unban}) {
+        command->add_option("--config", configFile, "a configuration naming the schema's owner")
+            ->required();
+        command->add_option("PLAYER", playerId, "the player's id")->required();
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -102,7 +134,9 @@ int Main(int argc, char** argv) {
             return 0;
         }
         const ServerConfig config = LoadServerConfig(configFile);
-        return *migrate ? Migrate(config, grantTo) : Serve(configFile, config);
+        if (*migrate) return Migrate(config, grantTo);
+        if (*ban || *unban) return ChangeBan(config, playerId, ban->parsed());
+        return Serve(configFile, config);
     } catch (const ServerConfigError& error) {
         Say(error.what());
         return 2;

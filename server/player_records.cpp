@@ -18,7 +18,16 @@ void PlayerRecords::Prepare(pqxx::connection& connection) {
                        " window_start = CASE WHEN window_start <= now() - interval '1 minute'"
                        "                     THEN now() ELSE window_start END"
                        " WHERE id = $1"
-                       " RETURNING window_scores, extract(epoch FROM now() - created_at)::float8");
+                       " RETURNING window_scores, extract(epoch FROM now() - created_at)::float8,"
+                       "   banned_at IS NOT NULL");
+    connection.prepare("count_sign_up",
+                       "INSERT INTO sign_ups AS s (address, window_start, n) VALUES ($1, now(), 1)"
+                       " ON CONFLICT (address) DO UPDATE SET"
+                       " n = CASE WHEN s.window_start <= now() - interval '1 minute'"
+                       "          THEN 1 ELSE s.n + 1 END,"
+                       " window_start = CASE WHEN s.window_start <= now() - interval '1 minute'"
+                       "                     THEN now() ELSE s.window_start END"
+                       " RETURNING n");
 }
 
 Player PlayerRecords::Register(pqxx::transaction_base& work, std::string_view tokenHash,
@@ -39,7 +48,11 @@ std::optional<Player> PlayerRecords::FindByToken(pqxx::transaction_base& work,
 PlayerRecords::Submission PlayerRecords::CountSubmission(pqxx::transaction_base& work,
                                                          const std::string& playerId) {
     const pqxx::row row = work.exec_prepared1("count_submission", playerId);
-    return {row[0].as<int>(), row[1].as<double>()};
+    return {row[0].as<int>(), row[1].as<double>(), row[2].as<bool>()};
+}
+
+int PlayerRecords::CountSignUp(pqxx::transaction_base& work, const std::string& address) {
+    return work.exec_prepared1("count_sign_up", address)[0].as<int>();
 }
 
 }  // namespace deflect::server

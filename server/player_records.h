@@ -1,6 +1,7 @@
 #pragma once
-// Players: who they are, the hash of their token, when their account was made, and their
-// submissions of the current minute.
+// Players: who they are, the hash of their token, when their account was made, their
+// submissions of the current minute and whether they are banned; and the sign-ups of the current
+// minute from each address.
 
 #include <optional>
 #include <string>
@@ -28,10 +29,15 @@ public:
     struct Submission {
         int inWindow = 0;  // this one included
         double accountSeconds = 0;
+        bool banned = false;
     };
     // Counts one more score submission in the player's current minute and locks the player's
-    // row until the transaction ends, so one player's submissions run one at a time.
+    // row until the transaction ends, so one player's submissions run one at a time, and none
+    // passes a ban made meanwhile.
     static Submission CountSubmission(pqxx::transaction_base& work, const std::string& playerId);
+    // Counts one more sign-up from the address in its current minute; returns the count, this
+    // one included.
+    static int CountSignUp(pqxx::transaction_base& work, const std::string& address);
 };
 
 }  // namespace deflect::server

@@ -31,9 +31,28 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
 bool Shown(char32_t point) {
     if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return false;
     if (point == 0x2028 || point == 0x2029) return false;  // line and paragraph separators
+    // Direction marks, embeddings, overrides and isolates reorder the text around the name
+    // where it is shown.
+    if (point == 0x061C || point == 0x200E || point == 0x200F ||
+        (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069))
+        return false;
     for (const char32_t refused : U"\"'`\\<>")
         if (point == refused) return false;
     return true;
+}
+
+// Spaces, and characters that take no room or show nothing (zero-width spaces and joiners,
+// fillers): allowed in a name, but a name of nothing else would show as blank.
+bool Blank(char32_t point) {
+    static constexpr std::pair<char32_t, char32_t> kBlank[] = {
+        {0x0020, 0x0020}, {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x115F, 0x1160},
+        {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180E}, {0x2000, 0x200D},   {0x202F, 0x202F},
+        {0x205F, 0x2064}, {0x206A, 0x206F}, {0x2800, 0x2800}, {0x3000, 0x3000},   {0x3164, 0x3164},
+        {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& [low, high] : kBlank)
+        if (point >= low && point <= high) return true;
+    return false;
 }
 
 bool IsHex(char c) {
@@ -45,11 +64,13 @@ bool IsHex(char c) {
 bool IsPlayerName(std::string_view name) {
     if (name.empty() || name.size() > kMaxPlayerNameBytes) return false;
     if (name.front() == ' ' || name.back() == ' ') return false;
+    bool seen = false;
     for (size_t at = 0; at < name.size();) {
         const std::optional<char32_t> point = NextCodePoint(name, at);
         if (!point || !Shown(*point)) return false;
+        seen = seen || !Blank(*point);
     }
-    return true;
+    return seen;
 }
 
 bool IsSavedGameName(std::string_view name) {

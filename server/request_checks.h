@@ -18,8 +18,9 @@ inline constexpr int kMaxAchievementSteps = 10000;
 inline constexpr size_t kMaxPlayerNameBytes = 32;
 inline constexpr size_t kMaxSavedGameNameBytes = 64;
 
-// 1 to 32 bytes of UTF-8 with no control characters, quotes, backslashes or angle brackets, and
-// no space at either end: it is shown to other players.
+// 1 to 32 bytes of UTF-8 with no control characters, quotes, backslashes, angle brackets or
+// direction controls, no space at either end, and something besides spaces and invisible
+// characters: it is shown to other players.
 bool IsPlayerName(std::string_view name);
 // 1 to 64 of A-Z a-z 0-9 _ - ., not starting with a dot.
 bool IsSavedGameName(std::string_view name);

@@ -87,6 +87,49 @@ CREATE TABLE saved_games (
 )",
         // 2: ranks are counted inside the prepared statements, whose plans are kept.
         "DROP FUNCTION scores_above(text, smallint, date, bigint)",
+        // 3: a ban hides a player's scores; best scores removed by any statement (a ban, a
+        // player deleted) leave the counts right; new players are counted per address.
+        R"(
+ALTER TABLE players ADD COLUMN banned_at timestamptz;
+-- The best scores of banned players, as they were, for an unban to put back.
+CREATE TABLE hidden_scores (
+    leaderboard text NOT NULL,
+    span smallint NOT NULL,
+    period date NOT NULL,
+    player_id uuid NOT NULL REFERENCES players (id) ON DELETE CASCADE,
+    score bigint NOT NULL,
+    set_at timestamptz NOT NULL,
+    PRIMARY KEY (player_id, leaderboard, span, period)
+);
+CREATE FUNCTION uncount_best_scores() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE score_counts c SET n = c.n - g.k
+    FROM (SELECT leaderboard, span, period, 0 AS level, score AS bucket, count(*) AS k
+          FROM gone GROUP BY leaderboard, span, period, score
+          UNION ALL
+          SELECT leaderboard, span, period, 1, score >> 8, count(*)
+          FROM gone GROUP BY leaderboard, span, period, score >> 8) g
+    WHERE c.leaderboard = g.leaderboard AND c.span = g.span AND c.period = g.period
+      AND c.level = g.level AND c.bucket = g.bucket;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER best_scores_uncounted AFTER DELETE ON best_scores
+    REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION uncount_best_scores();
+-- Counts left wrong by players deleted before this step.
+DELETE FROM score_counts;
+INSERT INTO score_counts (leaderboard, span, period, level, bucket, n)
+    SELECT leaderboard, span, period, 0, score, count(*) FROM best_scores
+    GROUP BY leaderboard, span, period, score
+    UNION ALL
+    SELECT leaderboard, span, period, 1, score >> 8, count(*) FROM best_scores
+    GROUP BY leaderboard, span, period, score >> 8;
+-- The sign-ups of the current minute from each address, for their limit.
+CREATE TABLE sign_ups (
+    address text PRIMARY KEY,
+    window_start timestamptz NOT NULL,
+    n integer NOT NULL
+);
+)",
     };
     return steps;
 }
@@ -96,7 +139,8 @@ void Grant(pqxx::work& work, const std::string& role) {
     work.exec0("GRANT USAGE ON SCHEMA public TO " + who);
     work.exec0("GRANT SELECT ON schema_migrations TO " + who);
     work.exec0(
-        "GRANT SELECT, INSERT, UPDATE ON players, best_scores, score_counts, achievements TO " +
+        "GRANT SELECT, INSERT, UPDATE ON players, best_scores, score_counts, achievements, "
+        "sign_ups TO " +
         who);
     work.exec0("GRANT SELECT, INSERT, UPDATE, DELETE ON saved_games TO " + who);
 }
@@ -128,6 +172,11 @@ int Migrate(pqxx::connection& connection, const std::string& grantTo) {
         work.exec_params0("INSERT INTO schema_migrations (version) VALUES ($1)", version);
     }
     if (!grantTo.empty()) Grant(work, grantTo);
+    // At millions of scores the planner's cost of a rank query passes the JIT's threshold,
+    // and compiling it takes far longer than running it. Set on every migrate, so a database
+    // restored from a dump (which leaves it out) gets it back.
+    const std::string database = work.exec1("SELECT current_database()")[0].as<std::string>();
+    work.exec0("ALTER DATABASE " + work.quote_name(database) + " SET jit = off");
     work.commit();
     return applied;
 }

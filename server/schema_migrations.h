@@ -13,8 +13,9 @@ namespace deflect::server {
 int LatestSchemaVersion();
 // The version the database holds; 0 for an empty one.
 int SchemaVersion(pqxx::connection& connection);
-// Applies every missing step; returns how many ran. With grantTo non-empty, also gives that role
-// the least rights the server needs to run (no schema changes, no deleting players or scores).
+// Applies every missing step and the database settings the server's queries need (no JIT);
+// returns how many steps ran. With grantTo non-empty, also gives that role the least rights the
+// server needs to run (no schema changes, no deleting players or scores).
 int Migrate(pqxx::connection& connection, const std::string& grantTo = {});
 
 }  // namespace deflect::server

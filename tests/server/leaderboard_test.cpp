@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <random>
 
@@ -20,6 +21,9 @@ std::vector<std::pair<std::string, int64_t>> Rows(const json& page) {
 
 class LeaderboardTest : public ServerTest {
 protected:
+    // The tests make dozens of players from one address.
+    std::string ExtraConfig() const override { return "[limits]\nsign_ups_per_minute = 1000\n"; }
+
     // Players named after their index, each with the given best score, submitted in order.
     std::vector<Account> Players(const std::vector<int64_t>& scores) {
         std::vector<Account> accounts;
@@ -114,6 +118,72 @@ TEST_F(LeaderboardTest, RanksAgreeWithASortOfEveryBestScore) {
             for (const auto& [id, score] : best) rowAbove += score > row["score"].get<int64_t>();
             EXPECT_EQ(row["rank"], rowAbove + 1);
         }
+    }
+}
+
+// A rank adds the values above in the player's block of 256, the blocks above in its group of
+// 65536, and the scores past that group one by one: scores on each edge of a block and a group.
+TEST_F(LeaderboardTest, OwnRanksHoldOnTheEdgesOfTheCountedBlocks) {
+    const std::vector<int64_t> scores = {0,     255,   256,   257,    65535,  65535,  65536,
+                                         65537, 65791, 65792, 131071, 131072, 200000, 255};
+    const auto players = Players(scores);
+    for (size_t i = 0; i < players.size(); ++i) {
+        int64_t above = 0;
+        for (const int64_t other : scores) above += other > scores[i];
+        const json page = client().Page(players[i], "all-time", "player", 1);
+        EXPECT_EQ(page["player"]["rank"], above + 1) << scores[i];
+        EXPECT_EQ(page["rows"][0]["rank"], above + 1) << scores[i];
+    }
+}
+
+TEST_F(LeaderboardTest, ResubmittingTheBestBeatsNothingAndKeepsTheEarlierFirst) {
+    const auto players = Players({500, 500});
+    const ApiAnswer again = client().Submit(players[0], 500);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(again.Json()["spansBeaten"], 0);
+    for (const std::string span : {"daily", "weekly", "all-time"})
+        EXPECT_EQ(Rows(client().Page(players[1], span, "top", 25)),
+                  (std::vector<std::pair<std::string, int64_t>>{{"p0", 1}, {"p1", 1}}))
+            << span;
+}
+
+// The daily and weekly periods are UTC's, whatever zone the database or its sessions are set to:
+// in a zone whose date differs from UTC's at this moment.
+TEST(LeaderboardPeriods, AreUtcWhateverTheDatabasesTimeZone) {
+    const auto utcDate = [](int daysBack) {
+        const std::time_t now = std::time(nullptr) - daysBack * 86400;
+        std::tm utc{};
+        ::gmtime_r(&now, &utc);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+        return std::string(text);
+    };
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    // POSIX signs: Etc/GMT+12 is twelve hours behind UTC, Etc/GMT-14 fourteen ahead.
+    const std::string zone = utc.tm_hour < 12 ? "Etc/GMT+12" : "Etc/GMT-14";
+    PostgresCluster cluster(std::string(PostgresCluster::kTestSettings) + " -c timezone=" + zone);
+    ServerProcess::Options options;
+    options.database = cluster.Connection();
+    options.environment = {"PGTZ=" + zone};
+    ServerProcess server(options);
+    ApiClient client(server.Port());
+    const std::string before = utcDate(0);
+    ASSERT_EQ(client.Submit(client.Register(), 0).status, 200);
+    const std::string after = utcDate(0);
+
+    pqxx::connection connection(cluster.Connection());
+    pqxx::read_transaction read(connection);
+    read.exec0("SET TIME ZONE '" + zone + "'");
+    const std::string day =
+        read.exec1("SELECT period::text FROM best_scores WHERE span = 0")[0].as<std::string>();
+    EXPECT_TRUE(day == before || day == after) << day << " in " << zone << ", UTC " << before;
+    const std::string week =
+        read.exec1("SELECT period::text FROM best_scores WHERE span = 1")[0].as<std::string>();
+    // Unless UTC's midnight passed meanwhile.
+    if (before == after) {
+        EXPECT_EQ(week, utcDate((utc.tm_wday + 6) % 7));
     }
 }
 

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <latch>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "tests/server/server_fixture.h"
@@ -80,6 +84,44 @@ TEST_F(SavedGameLimitsTest, TooLargeOrTooManySavedGamesAreRefusedAndChangeNothin
     EXPECT_EQ(client().Send("PUT", "/v1/saved-games/c", mina.token, "c").status, 409);
     EXPECT_EQ(client().Send("PUT", "/v1/saved-games/b", mina.token, "b2").status, 200);
     EXPECT_EQ(client().Get("/v1/saved-games", mina.token).Json()["savedGames"].size(), 2u);
+}
+
+class SavedGameCountTest : public ServerTest {
+    std::string ExtraConfig() const override { return "[limits]\nsaved_games_per_player = 8\n"; }
+};
+
+// The player's row is locked before the count is read, so saves of new names that race each
+// other cannot all pass it.
+TEST_F(SavedGameCountTest, ConcurrentNewSavesAtTheLimitLeaveExactlyTheLimit) {
+    const Account mina = client().Register();
+    for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(
+            client().Send("PUT", "/v1/saved-games/old" + std::to_string(i), mina.token, "x").status,
+            200);
+    // Each write takes a while between counting and committing: the race is then sure to be
+    // run.
+    Execute(
+        "CREATE FUNCTION slow_write() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN PERFORM pg_sleep(0.05); RETURN NEW; END $$;"
+        "CREATE TRIGGER slow_write BEFORE INSERT ON saved_games"
+        " FOR EACH ROW EXECUTE FUNCTION slow_write()");
+    constexpr int kRacers = 16;
+    std::vector<int> statuses(kRacers);
+    std::vector<std::thread> racers;
+    std::latch ready(kRacers);
+    for (int i = 0; i < kRacers; ++i)
+        racers.emplace_back([&, i] {
+            // Connected first, then all at once.
+            ApiClient own(server_->Port());
+            own.Get("/v1/health", "");
+            ready.arrive_and_wait();
+            statuses[i] =
+                own.Send("PUT", "/v1/saved-games/new" + std::to_string(i), mina.token, "y").status;
+        });
+    for (std::thread& racer : racers) racer.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), kRacers - 1);
+    EXPECT_EQ(client().Get("/v1/saved-games", mina.token).Json()["savedGames"].size(), 8u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/server/server_fixture.h"
@@ -62,6 +63,31 @@ TEST_F(ReplicaTest, PagesComeFromTheReplicaAndTheSubmitterSeesTheirOwnScoreAtOnc
     }
     ASSERT_EQ(caughtUp["rows"].size(), 1u);
     EXPECT_EQ(caughtUp["rows"][0]["name"], "Mina");
+}
+
+TEST_F(ReplicaTest, AReplicaThatHangsSendsTheReadsToThePrimary) {
+    const Account mina = client().Register("Mina");
+    AgeAccounts();
+    ASSERT_EQ(client().Submit(mina, 1200).status, 200);
+    // The reader has its replica connections when the replica stops answering.
+    readerClient_->Page(mina, "daily", "top", 25);
+    replica_->Pause();
+    // The reads come from the primary (it has Mina's score, whatever the replica shows).
+    for (int i = 0; i < 3; ++i) {
+        const json page = readerClient_->Page(mina, "daily", "top", 25, "0/0");
+        ASSERT_EQ(page["rows"].size(), 1u);
+        EXPECT_EQ(page["rows"][0]["score"], 1200);
+    }
+    EXPECT_EQ(readerClient_->Get("/v1/health", "").status, 200);
+    EXPECT_THAT(reader_->Log(), ::testing::HasSubstr("event=replica-unavailable"));
+    replica_->Resume();
+}
+
+TEST_F(ReplicaTest, MetricsShowTheReplicasLag) {
+    const std::string metrics = readerClient_->Get("/metrics", "").body;
+    EXPECT_THAT(metrics, ::testing::HasSubstr("deflect_replica_up 1\n"));
+    EXPECT_THAT(metrics, ::testing::HasSubstr("deflect_replica_lag_bytes "));
+    EXPECT_THAT(metrics, ::testing::HasSubstr("deflect_database_connections{pool=\"replica\","));
 }
 
 }  // namespace

@@ -10,13 +10,36 @@ namespace {
 
 TEST(RequestChecks, PlayerNames) {
     for (const std::string& name :
-         std::vector<std::string>{"Mina", "J", "Joon 2", "민아", "Ünal-Ö_.", std::string(32, 'm')})
+         std::vector<std::string>{"Mina", "J", "Joon 2", "민아", "Ünal-Ö_.", std::string(32, 'm'),
+                                  "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7" /* ZWJ pair */,
+                                  "\xd9\x85\xdb\x8c\xe2\x80\x8c\xd8\xaa" /* a ZWNJ inside */})
         EXPECT_TRUE(IsPlayerName(name)) << name;
-    for (const std::string& name : std::vector<std::string>{
-             "", " Mina", "Mina ", "Mi\"na", "Mi'na", "Mi`na", "a\\b", "<b>", "Mi\nna", "Mi\tna",
-             std::string("Mi\0na", 5), "Mi\x7fna", "Mi\xc2\x85na" /* U+0085 */,
-             "Mi\xe2\x80\xa8na" /* U+2028 */, "\xff", "\xc3", "\xc0\xaf" /* overlong */,
-             "\xed\xa0\x80" /* surrogate */, std::string(33, 'm')})
+    for (const std::string& name :
+         std::vector<std::string>{"",
+                                  " Mina",
+                                  "Mina ",
+                                  "Mi\"na",
+                                  "Mi'na",
+                                  "Mi`na",
+                                  "a\\b",
+                                  "<b>",
+                                  "Mi\nna",
+                                  "Mi\tna",
+                                  std::string("Mi\0na", 5),
+                                  "Mi\x7fna",
+                                  "Mi\xc2\x85na" /* U+0085 */,
+                                  "Mi\xe2\x80\xa8na" /* U+2028 */,
+                                  "\xff",
+                                  "\xc3",
+                                  "\xc0\xaf" /* overlong */,
+                                  "\xed\xa0\x80" /* surrogate */,
+                                  std::string(33, 'm'),
+                                  "\xe2\x80\x8b\xe2\x80\x8b" /* zero-width spaces */,
+                                  "\xe3\x85\xa4" /* a filler */,
+                                  "\xc2\xa0\xe2\x80\x8d" /* a no-break space and a joiner */,
+                                  "\xe2\x80\xaeMina" /* right-to-left override */,
+                                  "Mi\xe2\x81\xa6na" /* an isolate */,
+                                  "Mina\xe2\x80\x8f" /* right-to-left mark */})
         EXPECT_FALSE(IsPlayerName(name)) << name;
 }
 

@@ -44,11 +44,13 @@ TEST_F(ServerStartTest, PlainHttpIsServedOnLoopbackOnly) {
 
 TEST_F(ServerStartTest, AKeyFileOthersCanReadIsRefused) {
     const std::string key = Key();
-    ::chmod(key.c_str(), 0644);
-    const auto [status, output] =
-        Serve("database = \"host=/none\"\ntoken_key_file = \"" + key + "\"\n");
-    EXPECT_EQ(status, 1);
-    EXPECT_THAT(output, HasSubstr("readable by others than its owner"));
+    for (const mode_t mode : {0644, 0640, 0604, 0660, 0610}) {
+        ::chmod(key.c_str(), mode);
+        const auto [status, output] =
+            Serve("database = \"host=/none\"\ntoken_key_file = \"" + key + "\"\n");
+        EXPECT_EQ(status, 1) << std::oct << mode;
+        EXPECT_THAT(output, HasSubstr("readable by others than its owner"));
+    }
 }
 
 TEST_F(ServerStartTest, AnUnmigratedDatabaseIsRefused) {
@@ -128,6 +130,11 @@ TEST_F(ServerTest, LogLinesGoToStandardErrorAndTheAccessLogToStandardOutput) {
     EXPECT_THAT(server_->Log(), HasSubstr("event=stopped"));
     EXPECT_THAT(server_->Output(), HasSubstr("status=200 method=GET route=/v1/health ms="));
     EXPECT_THAT(server_->Output(), ::testing::Not(HasSubstr("listening")));
+}
+
+// At millions of scores the planner would compile the rank queries, at fifteen times their cost.
+TEST_F(ServerTest, TheMigrationTurnsTheJitOffForTheDatabase) {
+    EXPECT_EQ(Query<std::string>("SHOW jit"), "off");
 }
 
 TEST_F(ServerTest, ADatabaseAwayAnswersUnavailableAndServingResumesWhenItIsBack) {

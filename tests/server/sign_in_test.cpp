@@ -47,5 +47,30 @@ TEST_F(ServerTest, AnotherServerKeyDoesNotKnowTheTokens) {
     EXPECT_EQ(ApiClient(twin.Port()).Post("/v1/sign-in", account.token, {}).status, 200);
 }
 
+class SignUpLimitTest : public ServerTest {
+    std::string ExtraConfig() const override {
+        return "client_address_header = \"X-Real-IP\"\n[limits]\nsign_ups_per_minute = 3\n";
+    }
+};
+
+TEST_F(SignUpLimitTest, OneAddressMakesNoMoreNewPlayersAMinuteThanItsLimit) {
+    httplib::Client raw("127.0.0.1", server_->Port());
+    const auto signUp = [&raw](const std::string& address) {
+        httplib::Headers headers;
+        if (!address.empty()) headers.emplace("X-Real-IP", address);
+        const auto answer = raw.Post("/v1/players", headers, "{}", "application/json");
+        return answer ? answer->status : 0;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(signUp("203.0.113.7"), 201);
+    EXPECT_EQ(signUp("203.0.113.7"), 429);
+    // Another address, as the proxy names it, has its own count; so has the proxy itself.
+    EXPECT_EQ(signUp("198.51.100.2"), 201);
+    EXPECT_EQ(signUp(""), 201);
+    EXPECT_EQ(Query<int>("SELECT count(*) FROM players"), 5);
+    // A new minute starts the count again.
+    Execute("UPDATE sign_ups SET window_start = now() - interval '61 seconds'");
+    EXPECT_EQ(signUp("203.0.113.7"), 201);
+}
+
 }  // namespace
 }  // namespace deflect::testing

@@ -47,6 +47,7 @@ PostgresCluster::PostgresCluster(FromBackup, const PostgresCluster& primary)
 }
 
 PostgresCluster::~PostgresCluster() {
+    if (paused_) Resume();
     // Immediate shutdown: nothing of it is kept.
     if (running_) End(SIGQUIT);
     std::error_code ignored;
@@ -119,6 +120,34 @@ void PostgresCluster::End(int signal) {
     int status = 0;
     ::waitpid(postmaster_, &status, 0);
     running_ = false;
+}
+
+void PostgresCluster::SignalAll(int signal) const {
+    std::vector<pid_t> processes{postmaster_};
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        // "pid (comm) state ppid ...": the command may hold spaces and parentheses.
+        const std::string stat = ReadText(entry.path() / "stat");
+        const size_t end = stat.rfind(')');
+        if (end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(end + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == postmaster_)
+            processes.push_back(std::stoi(name));
+    }
+    for (const pid_t process : processes) ::kill(process, signal);
+}
+
+void PostgresCluster::Pause() {
+    SignalAll(SIGSTOP);
+    paused_ = true;
+}
+
+void PostgresCluster::Resume() {
+    SignalAll(SIGCONT);
+    paused_ = false;
 }
 
 void PostgresCluster::Stop() {

@@ -35,6 +35,10 @@ public:
 
     void Stop();
     void Start();
+    // Stops every process of the cluster where it stands (SIGSTOP), as a machine that hangs
+    // would, and lets them go on.
+    void Pause();
+    void Resume();
 
 private:
     struct FromBackup {};
@@ -48,11 +52,14 @@ private:
     bool Ready() const;
     // Signals the postmaster and waits for it to end.
     void End(int signal);
+    // Sends a signal to the postmaster and each of its children.
+    void SignalAll(int signal) const;
 
     std::filesystem::path folder_;
     std::string settings_;
     pid_t postmaster_ = -1;
     bool running_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace deflect::testing

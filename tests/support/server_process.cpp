@@ -69,13 +69,12 @@ std::string ServerProcess::Output() const {
 }
 
 void ServerProcess::WriteConfig() const {
-    std::ofstream(folder_ / "server.toml")
-        << "listen = \"127.0.0.1:" << port_ << "\"\n"
-        << "threads = " << options_.threads << "\n"
-        << "database = \"" << options_.database << "\"\n"
-        << "replica = \"" << options_.replica << "\"\n"
-        << "token_key_file = \"" << options_.keyFile.string() << "\"\n"
-        << options_.extraConfig << "\n";
+    std::ofstream(ConfigFile()) << "listen = \"127.0.0.1:" << port_ << "\"\n"
+                                << "threads = " << options_.threads << "\n"
+                                << "database = \"" << options_.database << "\"\n"
+                                << "replica = \"" << options_.replica << "\"\n"
+                                << "token_key_file = \"" << options_.keyFile.string() << "\"\n"
+                                << options_.extraConfig << "\n";
 }
 
 bool ServerProcess::Reload(Options options) {
@@ -102,7 +101,7 @@ bool ServerProcess::Reload(Options options) {
 
 void ServerProcess::Start() {
     WriteConfig();
-    const std::filesystem::path config = folder_ / "server.toml";
+    const std::filesystem::path config = ConfigFile();
     if (options_.migrate) {
         const auto [status, output] = RunServerCommand({"migrate", "--config", config.string()});
         if (status != 0) throw std::runtime_error("migrate failed: " + output);
@@ -111,7 +110,7 @@ void ServerProcess::Start() {
     // A test that dies, however it dies, takes its server with it.
     pid_ = StartProgram({DEFLECT_SETPRIV, "--pdeathsig", "SIGTERM", DEFLECT_SERVER_BINARY, "serve",
                          "--config", config.string()},
-                        folder_ / "stdout", folder_ / "stderr");
+                        folder_ / "stdout", folder_ / "stderr", {}, options_.environment);
 
     const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
     const auto end = std::chrono::steady_clock::now() + kStartBound;

@@ -22,6 +22,7 @@ public:
         int port = 0;
         bool migrate = true;  // as the connection's user, before serving
         int threads = 8;
+        std::vector<std::string> environment = {};  // more of it, "NAME=value"
     };
 
     // Migrates the database first (as the connection's user), then serves.
@@ -33,6 +34,8 @@ public:
     int Port() const { return port_; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& KeyFile() const { return options_.keyFile; }
+    // Its configuration file, for the commands run beside it (ban, migrate).
+    std::filesystem::path ConfigFile() const { return folder_ / "server.toml"; }
     // What it wrote to stderr so far (refusals it logged).
     std::string Log() const;
     // What it wrote to stdout so far (its access log).
