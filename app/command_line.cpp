@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/config.h"
-#include "platform/float_text.h"
+#include "platform/config/config.h"
+#include "platform/culture/float_text.h"
 
 namespace deflect {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/game_session.h"
 #include "app/solution_watch.h"
-#include "platform/data_root.h"
-#include "platform/engine.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/browser.h"
 #include "platform/sdl/window.h"

@@ -3,16 +3,16 @@
 #include <random>
 
 #include "app/run_services.h"
+#include "platform/automation/script_runner.h"
+#include "platform/automation/state_dump.h"
+#include "platform/automation/trace_file.h"
 #include "platform/emulated/emulated_ads.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
 #include "platform/sdl/frame_surface.h"
-#include "platform/settings/sqlite_settings_store.h"
-#include "platform/shared/script_runner.h"
-#include "platform/shared/state_dump.h"
-#include "platform/shared/trace_file.h"
-#include "platform/trace.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

@@ -11,8 +11,8 @@
 #include <stdexcept>
 
 #include "app/run_options.h"
-#include "platform/config.h"
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
+#include "platform/config/config.h"
 
 namespace deflect {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/local_clock.h"
+#include "platform/culture/local_clock.h"
 
 namespace deflect {
 

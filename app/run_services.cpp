@@ -7,16 +7,16 @@
 
 #include "app/http_backend.h"
 
+#include "platform/automation/dump_sections.h"
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/emulated/emulated_review.h"
-#include "platform/engine.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/server_services/server_game_services.h"
-#include "platform/settings/sqlite_settings_store.h"
-#include "platform/shared/dump_sections.h"
-#include "platform/telemetry_poster.h"
+#include "platform/services/http_client.h"
+#include "platform/services/telemetry_poster.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

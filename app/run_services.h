@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "platform/frame_queue.h"
-#include "platform/shared/service_calls.h"
+#include "platform/automation/service_calls.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/settings/setting_text.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

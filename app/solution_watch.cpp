@@ -9,7 +9,7 @@
 #include "app/scratch_folder.h"
 #include "app/solution_file.h"
 #include "game/rules/settings_keys.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 

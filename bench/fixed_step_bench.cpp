@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ball/player.h"
-#include "platform/engine.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/engine/engine.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

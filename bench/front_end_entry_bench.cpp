@@ -12,9 +12,9 @@
 
 #include "app/run_services.h"
 #include "game/front_end/bt_enter_stage.h"
-#include "platform/data_root.h"
-#include "platform/engine.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/engine.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/particle_effect.h"
 #include "platform/sdl/frame_surface.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

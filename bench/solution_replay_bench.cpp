@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/solution_file.h"
-#include "platform/data_root.h"
-#include "platform/world_snapshot.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/world_snapshot.h"
 #include "tools/checker/solution_replay.h"
 #include "tools/level_run.h"
 

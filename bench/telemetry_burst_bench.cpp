@@ -12,9 +12,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/frame_queue.h"
 #include "platform/http/curl_http_client.h"
-#include "platform/telemetry_poster.h"
+#include "platform/services/frame_queue.h"
+#include "platform/services/telemetry_poster.h"
 
 namespace deflect {
 namespace {

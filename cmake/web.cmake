@@ -22,7 +22,10 @@ endforeach()
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 
 file(GLOB DEFLECT_WEB_SOURCES CONFIGURE_DEPENDS
-  platform/*.cpp platform/physics/*.cpp platform/settings/*.cpp platform/shared/*.cpp
+  platform/engine/*.cpp platform/log/*.cpp platform/config/*.cpp platform/culture/*.cpp
+  platform/files/*.cpp platform/services/*.cpp platform/settings/*.cpp platform/automation/*.cpp
+  platform/frame_loop/*.cpp platform/drawing/*.cpp platform/sound/*.cpp platform/physics/*.cpp
+  platform/sqlite_settings/*.cpp
   platform/graphics/*.cpp platform/ui/*.cpp platform/audio/*.cpp platform/emulated/*.cpp
   platform/server_services/*.cpp platform/sdl/*.cpp platform/web/*.cpp
   app/*.cpp app/web/*.cpp)
@@ -46,7 +49,7 @@ target_compile_definitions(deflect PRIVATE FMT_HEADER_ONLY TOML_HEADER_ONLY=1
   DEFLECT_SOURCE_DATA_DIR="/game")
 # Exceptions carry the game's errors (a bad scene, a damaged store) as on the desktop.
 target_compile_options(deflect PRIVATE -fexceptions
-  # Its C++ library has coroutines only under std::experimental (platform/sequence.h).
+  # Its C++ library has coroutines only under std::experimental (platform/engine/sequence.h).
   -Wno-deprecated-experimental-coroutine)
 # By path: emcc takes -lSDL2_mixer for a request to download its own port of it.
 foreach(library SDL2_ttf freetype SDL2_mixer SDL2_image SDL2 SDL2_extra box2d sodium sqlite3)

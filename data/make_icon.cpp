@@ -10,10 +10,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/data_root.h"
-#include "platform/engine.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/engine.h"
 #include "platform/sdl/frame_surface.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace {
 

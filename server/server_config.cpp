@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
-#include "platform/config.h"
-#include "platform/loopback_host.h"
+#include "platform/config/config.h"
+#include "platform/config/loopback_host.h"
 
 namespace deflect::server {
 namespace {

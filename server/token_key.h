@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/settings/key_file.h"
+#include "platform/sqlite_settings/key_file.h"
 
 namespace deflect::server {
 

@@ -6,8 +6,8 @@
 
 #include "game/ball/player.h"
 #include "game/level_screen/panel_how_to_play.h"
-#include "platform/engine.h"
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "tools/level_run.h"
 #include "tools/solver/drag.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world_snapshot.h"
+#include "platform/engine/world_snapshot.h"
 
 namespace deflect {
 

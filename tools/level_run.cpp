@@ -5,11 +5,11 @@
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
-#include "platform/data_root.h"
-#include "platform/engine.h"
+#include "platform/automation/script_runner.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/settings/sqlite_settings_store.h"
-#include "platform/shared/script_runner.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
 namespace {

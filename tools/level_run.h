@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
 
 namespace deflect {
 

@@ -9,7 +9,7 @@
 #include "game/front_end/stage_select_grades.h"
 #include "game/rules/level_number.h"
 #include "game/rules/settings_keys.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 namespace {

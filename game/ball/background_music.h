@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the music object alive across every later scene load.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -2,7 +2,7 @@
 // A drag plate's fade: once laid it loses its alpha over 0.4 s of scaled time, then parks itself
 // until the next drag lays it again.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/graphics/sprite.h"
 
 namespace deflect {

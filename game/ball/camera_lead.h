@@ -3,7 +3,7 @@
 // what comes rather than what has passed. Moving steadily, the ball sits in the trailing third of
 // the screen; at rest it sits in the middle.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

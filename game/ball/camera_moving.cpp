@@ -5,11 +5,11 @@
 #include "game/ball/ball_in_view.h"
 #include "game/ball/camera_lead.h"
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/smooth_damp.h"
 #include "platform/graphics/camera.h"
-#include "platform/smooth_damp.h"
-#include "platform/trace.h"
+#include "platform/log/trace.h"
 
 namespace deflect {
 

@@ -2,7 +2,7 @@
 // The camera follows the ball smoothly after every frame, at depth -10, never turning. It looks
 // ahead of the ball, the way the ball is going, and never lets the ball in play leave the view.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

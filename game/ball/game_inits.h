@@ -1,7 +1,7 @@
 #pragma once
 // First-scene start-up: a fresh installation starts at Easy.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -4,10 +4,10 @@
 #include "game/rules/ghost_files.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

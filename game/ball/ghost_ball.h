@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/rules/ghost_record.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -2,7 +2,7 @@
 // Where a drag lays its plate: the plate lies across the drag, so its rebound normal points along
 // the drag, a fixed distance from the ball whatever the drag's length.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

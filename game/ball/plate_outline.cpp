@@ -2,9 +2,9 @@
 
 #include "game/ball/plate_angle.h"
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
 #include "platform/graphics/sprite.h"
-#include "platform/object.h"
 #include "platform/ui/image.h"
 
 namespace deflect {

@@ -3,7 +3,7 @@
 // following the ball while the drag is held. A player who drags the wrong way sees at once why
 // nothing happened. It only shows: the plate itself is laid by the release.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

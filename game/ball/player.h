@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/audio/sound_source.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/graphics/particle_effect.h"
 
 namespace deflect {

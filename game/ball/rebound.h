@@ -1,7 +1,7 @@
 #pragma once
 // The two rebound rules, as pure functions of the incoming velocity.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

@@ -1,9 +1,9 @@
 #include "game/ball/start_hole.h"
 
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/trace.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/trace.h"
 
 namespace deflect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The launcher: a hole that opens with a pulse, pushes the ball out and closes to nothing.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -2,7 +2,7 @@
 // The drag line: from where its object stood when the scene began to the drag's end marker,
 // updated while its own image is showing.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/graphics/line_renderer.h"
 #include "platform/ui/image.h"
 

@@ -6,8 +6,8 @@
 #include "game/front_end/ui_not_stage.h"
 #include "game/rules/level_number.h"
 #include "game/services/telemetry.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

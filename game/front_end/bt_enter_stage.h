@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/services/ad_mob_manager.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_services.h"
+#include "platform/services/game_services.h"
 
 namespace deflect {
 

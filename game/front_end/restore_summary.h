@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/front_end/restore_undo.h"
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
 
 namespace deflect {
 

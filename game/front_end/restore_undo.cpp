@@ -1,8 +1,8 @@
 #include "game/front_end/restore_undo.h"
 
 #include "game/rules/settings_keys.h"
-#include "platform/settings_store.h"
-#include "platform/settings_transaction.h"
+#include "platform/settings/settings_store.h"
+#include "platform/settings/settings_transaction.h"
 
 namespace deflect {
 namespace {

@@ -18,11 +18,11 @@
 #include "game/services/gpgs_binder.h"
 #include "game/services/gpgs_ids.h"
 #include "game/services/telemetry.h"
-#include "platform/component_registry.h"
-#include "platform/culture.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/culture/culture.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

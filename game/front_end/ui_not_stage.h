@@ -12,8 +12,8 @@
 
 #include "game/front_end/restore_undo.h"
 #include "game/services/ad_mob_manager.h"
-#include "platform/component.h"
-#include "platform/game_services.h"
+#include "platform/engine/component.h"
+#include "platform/services/game_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -1,8 +1,8 @@
 #include "game/level_screen/difficulty.h"
 
 #include "game/rules/settings_keys.h"
-#include "platform/object.h"
-#include "platform/settings_store.h"
+#include "platform/engine/object.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 namespace {

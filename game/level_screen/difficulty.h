@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/fields.h"
+#include "platform/engine/fields.h"
 
 namespace deflect {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/world_view.h"
 #include "platform/ui/text.h"

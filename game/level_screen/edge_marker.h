@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -1,6 +1,6 @@
 #include "game/level_screen/panel_how_to_play.h"
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 
 namespace deflect {
 

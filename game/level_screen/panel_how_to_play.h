@@ -1,7 +1,7 @@
 #pragma once
 // Marks the how-to-play panel; the level screen finds it by its object name.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

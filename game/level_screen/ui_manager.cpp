@@ -17,10 +17,10 @@
 #include "game/rules/stored_count.h"
 #include "game/services/reward_ad_cooldown.h"
 #include "game/services/telemetry.h"
-#include "platform/component_registry.h"
-#include "platform/culture.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
+#include "platform/culture/culture.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/video_player.h"
 #include "game/rules/time_limit.h"
 #include "game/services/ad_mob_manager.h"
 #include "game/services/in_app_review_flow.h"
 #include "platform/audio/sound_source.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/video_player.h"
 
 namespace deflect {
 

@@ -2,8 +2,8 @@
 
 #include "game/ball/player.h"
 #include "game/mechanisms/survival_mode_manager.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

@@ -3,7 +3,7 @@
 // faster when the ball is far from it, and lets the course grow again once it has passed a
 // fragment's trigger.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

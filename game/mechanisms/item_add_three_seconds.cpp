@@ -1,6 +1,6 @@
 #include "game/mechanisms/item_add_three_seconds.h"
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 
 namespace deflect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marks a time item: the ball's trigger handling gives the three seconds, keyed on the item's tag.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marks the clear item: the ball's trigger handling clears the level, keyed on the item's tag.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -1,8 +1,8 @@
 #include "game/mechanisms/item_particle_durations.h"
 
 #include "game/ball/block_durations.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

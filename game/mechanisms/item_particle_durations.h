@@ -2,7 +2,7 @@
 // An item's effect object: played where the item was taken, then parked once five of its
 // durations have passed. It is never stopped, only moved away.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/graphics/particle_effect.h"
 
 namespace deflect {

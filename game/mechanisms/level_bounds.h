@@ -3,7 +3,7 @@
 // whatever let it out. They are a rectangle about their object's position, so survival's band
 // rides along with the chasing wall.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -3,7 +3,7 @@
 // field blue, and each stands out from the sky as much as the other, also to a player with
 // red-green colour blindness (docs/rendering.md).
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect::colors {
 

@@ -1,8 +1,8 @@
 #include "game/mechanisms/player_position_for_debug.h"
 
 #include "game/rules/number_text.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

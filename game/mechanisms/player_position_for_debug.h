@@ -1,7 +1,7 @@
 #pragma once
 // A debug text that shows the length of the fixed physics step.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

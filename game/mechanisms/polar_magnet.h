@@ -2,7 +2,7 @@
 // A magnet's field: while the ball is inside it, its speed is nudged by the same amount every
 // step, towards the magnet's centre (N) or away from it (S).
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

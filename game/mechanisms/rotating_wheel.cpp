@@ -1,8 +1,8 @@
 #include "game/mechanisms/rotating_wheel.h"
 
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

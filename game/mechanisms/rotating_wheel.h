@@ -2,7 +2,7 @@
 // A turning obstacle: it turns a fixed angle every step while the ball is in play, and stands
 // still before the launch and after the run ends.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -3,10 +3,10 @@
 #include <random>
 
 #include "game/ball/player.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
 
 namespace deflect {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

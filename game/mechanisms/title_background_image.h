@@ -3,7 +3,7 @@
 // point on the left, jumps back to where it starts and fades in again, so the backdrop seems to
 // travel on for ever. Its creation puts the time scale back to 1, whatever a level left.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/graphics/sprite.h"
 
 namespace deflect {

@@ -2,8 +2,8 @@
 
 #include "game/ball/player.h"
 #include "game/mechanisms/mechanism_colors.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
 
 namespace deflect {

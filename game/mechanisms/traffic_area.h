@@ -2,7 +2,7 @@
 // A traffic light whose phase moves on with every plate rebound: red, green, amber, red again.
 // Its red phase switches on a zone that destroys the ball.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

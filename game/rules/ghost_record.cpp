@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/float_text.h"
+#include "platform/culture/float_text.h"
 
 namespace deflect {
 namespace {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/rules/level_number.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
 
 namespace deflect {
 

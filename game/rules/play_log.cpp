@@ -6,7 +6,7 @@
 #include "game/rules/number_text.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/stored_count.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/culture.h"
-#include "platform/local_clock.h"
+#include "platform/culture/culture.h"
+#include "platform/culture/local_clock.h"
 
 namespace deflect {
 

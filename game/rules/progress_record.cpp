@@ -6,9 +6,9 @@
 
 #include "game/rules/level_number.h"
 #include "game/rules/settings_keys.h"
-#include "platform/culture.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
+#include "platform/culture/culture.h"
+#include "platform/log/log.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/local_clock.h"
+#include "platform/culture/local_clock.h"
 
 namespace deflect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marks the clear panel's grade letter.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

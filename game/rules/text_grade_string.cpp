@@ -1,9 +1,9 @@
 #include "game/rules/text_grade_string.h"
 
 #include "game/rules/settings_keys.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/settings/settings_store.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

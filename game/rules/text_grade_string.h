@@ -1,7 +1,7 @@
 #pragma once
 // A debug text that mirrors the stored level progress record.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -5,9 +5,9 @@
 #include "game/rules/number_text.h"
 #include "game/rules/starting_times.h"
 #include "game/services/achievements.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

@@ -9,8 +9,8 @@
 
 #include "game/ball/player.h"
 #include "game/rules/grade_criteria.h"
-#include "platform/component.h"
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

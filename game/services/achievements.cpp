@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/services/gpgs_binder.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 namespace {

@@ -11,11 +11,11 @@
 #include "game/services/interstitial_pacing.h"
 #include "game/services/reward_ad_cooldown.h"
 #include "game/services/skipped_levels.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
-#include "platform/settings_transaction.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/settings/settings_store.h"
+#include "platform/settings/settings_transaction.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

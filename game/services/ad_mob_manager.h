@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ads.h"
-#include "platform/component.h"
+#include "platform/engine/component.h"
+#include "platform/services/ads.h"
 
 namespace deflect {
 

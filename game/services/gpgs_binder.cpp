@@ -1,6 +1,6 @@
 #include "game/services/gpgs_binder.h"
 
-#include "platform/game_services.h"
+#include "platform/services/game_services.h"
 
 namespace deflect {
 namespace {

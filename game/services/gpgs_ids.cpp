@@ -1,7 +1,7 @@
 #include "game/services/gpgs_ids.h"
 
-#include "platform/config.h"
-#include "platform/engine.h"
+#include "platform/config/config.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

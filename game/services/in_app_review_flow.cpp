@@ -5,9 +5,9 @@
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
 #include "game/services/interstitial_pacing.h"
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
+#include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 namespace {

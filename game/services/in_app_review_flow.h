@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/review.h"
-#include "platform/sequence.h"
+#include "platform/engine/sequence.h"
+#include "platform/services/review.h"
 
 namespace deflect {
 

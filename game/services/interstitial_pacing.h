@@ -3,7 +3,7 @@
 // interstitial falls due once the counter reaches the stored term. Every screen that offers an
 // interstitial asks here, so the rule lives once.
 
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

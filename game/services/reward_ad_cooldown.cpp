@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "game/rules/settings_keys.h"
-#include "platform/culture_date_time.h"
-#include "platform/engine.h"
+#include "platform/culture/culture_date_time.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "platform/culture.h"
-#include "platform/local_clock.h"
-#include "platform/settings_store.h"
+#include "platform/culture/culture.h"
+#include "platform/culture/local_clock.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

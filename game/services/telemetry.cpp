@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/telemetry_poster.h"
+#include "platform/services/telemetry_poster.h"
 
 namespace deflect {
 

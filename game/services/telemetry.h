@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sequence.h"
+#include "platform/engine/sequence.h"
 
 namespace deflect {
 

@@ -1,6 +1,6 @@
 #include "platform/audio/sound_source.h"
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 
 namespace deflect {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/log.h"
-#include "platform/shared/set_aside.h"
+#include "platform/files/set_aside.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

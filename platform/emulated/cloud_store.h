@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services.h"
+#include "platform/services/game_services.h"
 
 struct sqlite3;
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/automation/service_calls.h"
 #include "platform/emulated/overlay_widgets.h"
-#include "platform/shared/service_calls.h"
-#include "platform/engine.h"
-#include "platform/frame_queue.h"
-#include "platform/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/log/trace.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ads.h"
 #include "platform/emulated/service_overlay.h"
+#include "platform/services/ads.h"
 
 namespace deflect {
 

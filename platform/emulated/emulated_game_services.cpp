@@ -9,10 +9,10 @@
 #include "platform/emulated/cloud_store.h"
 #include "platform/emulated/console_titles.h"
 #include "platform/emulated/leaderboard_screen.h"
-#include "platform/engine.h"
-#include "platform/frame_queue.h"
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 namespace {

@@ -16,14 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/config.h"
+#include "platform/automation/service_calls.h"
+#include "platform/config/config.h"
+#include "platform/culture/local_clock.h"
 #include "platform/emulated/leaderboard_pages.h"
 #include "platform/emulated/leaderboard_seed.h"
 #include "platform/emulated/service_overlay.h"
-#include "platform/game_services.h"
-#include "platform/local_clock.h"
-#include "platform/shared/service_calls.h"
-#include "platform/shared/service_names.h"
+#include "platform/services/game_services.h"
+#include "platform/services/service_names.h"
 
 namespace deflect {
 

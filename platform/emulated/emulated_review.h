@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/emulated/service_overlay.h"
-#include "platform/review.h"
+#include "platform/services/review.h"
 
 namespace deflect {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/emulated/overlay_widgets.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 
 namespace deflect {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services.h"
+#include "platform/services/game_services.h"
 
 namespace deflect {
 

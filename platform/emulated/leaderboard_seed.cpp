@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/config.h"
+#include "platform/config/config.h"
 
 namespace deflect {
 namespace {

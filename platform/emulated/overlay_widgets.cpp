@@ -1,6 +1,6 @@
 #include "platform/emulated/overlay_widgets.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel.h"

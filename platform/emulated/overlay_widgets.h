@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

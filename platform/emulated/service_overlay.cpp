@@ -1,6 +1,6 @@
 #include "platform/emulated/service_overlay.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/sequence.h"
+#include "platform/engine/sequence.h"
 
 namespace deflect {
 

@@ -2,7 +2,7 @@
 // The view onto the world: an orthographic camera centred on its object's position. The first
 // active camera of the scene is the one drawn.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/line_renderer.h"
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 
 namespace deflect {
 

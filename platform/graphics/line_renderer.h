@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

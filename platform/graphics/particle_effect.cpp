@@ -1,7 +1,7 @@
 #include "platform/graphics/particle_effect.h"
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

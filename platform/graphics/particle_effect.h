@@ -3,7 +3,7 @@
 // each Play. The drawing derives every particle from the play's age, so the effect holds no
 // per-particle state.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/component_registry.h"
-#include "platform/object.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
 
 namespace deflect {
 

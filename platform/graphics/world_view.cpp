@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/object.h"
 #include "platform/graphics/camera.h"
-#include "platform/object.h"
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {

@@ -2,7 +2,7 @@
 // The camera's view of the world on the reference surface: orthographic, centred on the camera,
 // 2 x orthographicSize world units from the bottom of the screen to the top.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

@@ -1,8 +1,8 @@
 #include "platform/headless/headless_runner.h"
 
-#include "platform/engine.h"
-#include "platform/shared/script.h"
-#include "platform/shared/whole_frame.h"
+#include "platform/automation/script.h"
+#include "platform/engine/engine.h"
+#include "platform/frame_loop/whole_frame.h"
 
 namespace deflect {
 

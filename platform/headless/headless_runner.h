@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/shared/frame_clock.h"
+#include "platform/frame_loop/frame_clock.h"
 
 namespace deflect {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/frame_queue.h"
 #include "platform/http/curl_library.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 namespace {

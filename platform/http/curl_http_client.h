@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 namespace deflect {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

@@ -3,7 +3,7 @@
 // object with a MovingBody is one the game moves itself (the ball, a chasing wall); only pairs
 // with a moving collider are tested.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/physics/contact_types.h"
 
 namespace deflect {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/object.h"
+#include "platform/engine/object.h"
+#include "platform/log/trace.h"
 #include "platform/physics/colliders.h"
-#include "platform/trace.h"
 
 namespace deflect {
 namespace {

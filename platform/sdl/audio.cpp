@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "platform/audio/sound_source.h"
-#include "platform/log.h"
-#include "platform/sdl/sound_clips.h"
+#include "platform/log/log.h"
+#include "platform/sound/sound_clips.h"
 #include "platform/ui/button.h"
 
 namespace deflect {

@@ -11,8 +11,8 @@
 
 #include <SDL.h>
 
-#include "platform/math.h"
-#include "platform/sdl/frame_signature.h"
+#include "platform/drawing/frame_signature.h"
+#include "platform/engine/math.h"
 #include "platform/sdl/rasterizer.h"
 
 namespace deflect {

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/log.h"
-#include "platform/sdl/palette.h"
+#include "platform/drawing/palette.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing/letterbox.h"
+#include "platform/drawing/shapes.h"
 #include "platform/graphics/world_view.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/image_cache.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/shapes.h"
 #include "platform/sdl/text_cache.h"
 
 namespace deflect {

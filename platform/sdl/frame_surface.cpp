@@ -5,7 +5,7 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace deflect {
 

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/drawing/font_files.h"
+#include "platform/drawing/palette.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/sdl/draw_context.h"
-#include "platform/sdl/font_files.h"
-#include "platform/sdl/palette.h"
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {

@@ -12,7 +12,7 @@
 
 #include <SDL.h>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/text_cache.h"

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

@@ -12,7 +12,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/sdl/font_files.h"
+#include "platform/drawing/font_files.h"
 
 namespace deflect {
 

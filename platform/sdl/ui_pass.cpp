@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/line_renderer.h"
 #include "platform/sdl/draw_context.h"
 #include "platform/ui/button.h"

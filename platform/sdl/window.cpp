@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

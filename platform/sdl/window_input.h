@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
-#include "platform/input.h"
-#include "platform/sdl/letterbox.h"
+#include "platform/drawing/letterbox.h"
+#include "platform/engine/input.h"
 
 namespace deflect {
 

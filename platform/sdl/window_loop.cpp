@@ -6,10 +6,10 @@
 
 #include <SDL.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/frame_loop/whole_frame.h"
 #include "platform/sdl/frame_surface.h"
 #include "platform/sdl/window.h"
-#include "platform/shared/whole_frame.h"
 
 namespace deflect {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/automation/debug_overlay.h"
+#include "platform/frame_loop/frame_clock.h"
 #include "platform/sdl/window_input.h"
-#include "platform/shared/debug_overlay.h"
-#include "platform/shared/frame_clock.h"
 
 namespace deflect {
 

@@ -5,13 +5,13 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/drawing/particle_burst.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/line_renderer.h"
 #include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite.h"
 #include "platform/physics/colliders.h"
 #include "platform/sdl/draw_context.h"
-#include "platform/sdl/particle_burst.h"
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/form_encoding.h"
+#include "platform/services/form_encoding.h"
 
 namespace deflect {
 namespace {

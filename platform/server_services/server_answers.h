@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/game_services.h"
-#include "platform/http_client.h"
+#include "platform/services/game_services.h"
+#include "platform/services/http_client.h"
 
 namespace deflect {
 

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "platform/frame_queue.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
 #include "platform/server_services/server_answers.h"
-#include "platform/trace.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 namespace {

@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/config.h"
-#include "platform/game_services.h"
-#include "platform/http_client.h"
-#include "platform/settings_store.h"
-#include "platform/shared/service_calls.h"
-#include "platform/shared/service_names.h"
+#include "platform/automation/service_calls.h"
+#include "platform/config/config.h"
+#include "platform/services/game_services.h"
+#include "platform/services/http_client.h"
+#include "platform/services/service_names.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 namespace deflect {
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/float_text.h"
+#include "platform/culture/float_text.h"
 
 namespace deflect {
 namespace {

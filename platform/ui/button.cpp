@@ -1,8 +1,8 @@
 #include "platform/ui/button.h"
 
-#include "platform/component_registry.h"
-#include "platform/object.h"
-#include "platform/trace.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/object.h"
+#include "platform/log/trace.h"
 
 namespace deflect {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/clickable.h"
-#include "platform/component.h"
+#include "platform/engine/clickable.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_target.h"
 
 namespace deflect {

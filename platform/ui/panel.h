@@ -2,7 +2,7 @@
 // Marks a UI object as a panel: shown and hidden by activation, listed in the state dump while
 // active.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

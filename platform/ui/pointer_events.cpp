@@ -1,6 +1,6 @@
 #include "platform/ui/pointer_events.h"
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 
 namespace deflect {
 

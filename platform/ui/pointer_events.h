@@ -2,7 +2,7 @@
 // Binds the pointer's press, moves and release over a UI rectangle to operations: the level's
 // input surface calls the ball's drag operations this way.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_target.h"
 
 namespace deflect {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_target.h"
 #include "platform/ui/scroll_view.h"

@@ -4,7 +4,7 @@
 // image in front blocks what lies behind it; what a scroll view hides takes no press. A press in
 // a scroll view that moves far enough becomes the view's drag.
 
-#include "platform/input.h"
+#include "platform/engine/input.h"
 
 namespace deflect {
 

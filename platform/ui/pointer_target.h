@@ -2,7 +2,7 @@
 // What the pointer can press: the topmost UI object under a press that implements this gets the
 // press, every move until the release, and the release.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

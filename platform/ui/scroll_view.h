@@ -4,7 +4,7 @@
 // view's. Everything under the scroll view is drawn, and takes presses, only inside its
 // rectangle.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/pointer_target.h"
 
 namespace deflect {

@@ -2,7 +2,7 @@
 // The rectangle a UI object covers, in pixels of the 1280x720 reference surface (origin at the
 // bottom left, y up). The object's position is its pivot's place on the screen.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace deflect {
 

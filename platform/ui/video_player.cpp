@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/ui/image.h"
 
 namespace deflect {

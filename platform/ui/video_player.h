@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/ui/video_clip.h"
 
 namespace deflect {

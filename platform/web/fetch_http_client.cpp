@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/frame_queue.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <map>
 
-#include "platform/http_client.h"
+#include "platform/services/http_client.h"
 
 namespace deflect {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/culture.h"
-#include "platform/culture_date_time.h"
+#include "platform/culture/culture.h"
+#include "platform/culture/culture_date_time.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 #pragma once
 // One real settings store for a fuzz run, in a folder of its own that goes with the process.
 
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect::testing {
 

@@ -12,9 +12,9 @@
 
 #include "game/rules/play_log.h"
 #include "game/rules/settings_keys.h"
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
 #include "platform/settings/setting_text.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_store.h"
 

@@ -11,7 +11,7 @@
 #include "game/front_end/restore_summary.h"
 #include "game/front_end/restored_number.h"
 #include "game/front_end/stage_select_grades.h"
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

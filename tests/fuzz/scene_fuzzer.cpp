@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_store.h"
 

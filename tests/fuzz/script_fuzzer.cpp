@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

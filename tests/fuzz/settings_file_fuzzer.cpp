@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/log/log.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

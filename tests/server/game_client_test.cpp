@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "game/services/gpgs_binder.h"
-#include "platform/frame_queue.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/server_services/server_game_services.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/services/frame_queue.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "tests/server/server_fixture.h"
 
 namespace deflect::testing {

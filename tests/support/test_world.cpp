@@ -4,8 +4,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/data_root.h"
-#include "platform/log.h"
+#include "platform/engine/data_root.h"
+#include "platform/log/log.h"
 
 namespace deflect::testing {
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_services.h"
-#include "platform/engine.h"
-#include "platform/settings/sqlite_settings_store.h"
-#include "platform/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/log/trace.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_services.h"
-#include "platform/config.h"
+#include "platform/config/config.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "tests/support/test_world.h"
 

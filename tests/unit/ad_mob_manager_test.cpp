@@ -7,9 +7,9 @@
 
 #include "game/rules/settings_keys.h"
 #include "game/services/reward_ad_cooldown.h"
+#include "platform/automation/service_calls.h"
 #include "platform/emulated/emulated_ads.h"
-#include "platform/shared/service_calls.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/ui/text.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/test_world.h"

@@ -9,9 +9,9 @@
 #include "game/ball/ball_in_view.h"
 #include "game/ball/camera_lead.h"
 #include "game/ball/player.h"
-#include "platform/data_root.h"
+#include "platform/automation/script.h"
+#include "platform/engine/data_root.h"
 #include "platform/graphics/camera.h"
-#include "platform/shared/script.h"
 #include "tests/support/test_world.h"
 #include "tools/level_run.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/culture_date_time.h"
+#include "platform/culture/culture_date_time.h"
 
 #include <gtest/gtest.h>
 

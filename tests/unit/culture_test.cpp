@@ -1,8 +1,8 @@
-#include "platform/culture.h"
+#include "platform/culture/culture.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

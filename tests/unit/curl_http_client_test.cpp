@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/frame_queue.h"
-#include "platform/form_encoding.h"
+#include "platform/services/form_encoding.h"
+#include "platform/services/frame_queue.h"
 #include "tests/support/http_test_server.h"
 
 namespace deflect {

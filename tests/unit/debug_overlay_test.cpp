@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/automation/debug_overlay.h"
 #include "platform/sdl/frame_surface.h"
-#include "platform/shared/debug_overlay.h"
 #include "tests/support/surface_pixels.h"
 #include "tests/support/test_world.h"
 

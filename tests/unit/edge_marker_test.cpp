@@ -6,7 +6,7 @@
 
 #include "game/ball/player.h"
 #include "game/level_screen/edge_marker.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 #include "tests/support/test_world.h"
 #include "tools/level_run.h"

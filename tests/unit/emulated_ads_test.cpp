@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/service_calls.h"
+#include "platform/automation/service_calls.h"
 #include "platform/ui/ui_rect.h"
 #include "tests/support/test_world.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "platform/emulated/cloud_store.h"
-#include "platform/frame_queue.h"
+#include "platform/services/frame_queue.h"
 
 namespace deflect {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shared/service_calls.h"
+#include "platform/automation/service_calls.h"
 #include "platform/ui/button.h"
 #include "tests/support/test_world.h"
 

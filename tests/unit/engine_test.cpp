@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/component_registry.h"
+#include "platform/engine/component_registry.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

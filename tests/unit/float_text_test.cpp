@@ -1,4 +1,4 @@
-#include "platform/float_text.h"
+#include "platform/culture/float_text.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/font_files.h"
+#include "platform/drawing/font_files.h"
 
 namespace deflect {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/form_encoding.h"
+#include "platform/services/form_encoding.h"
 
 #include <gtest/gtest.h>
 

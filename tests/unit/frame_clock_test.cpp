@@ -1,4 +1,4 @@
-#include "platform/shared/frame_clock.h"
+#include "platform/frame_loop/frame_clock.h"
 
 #include <vector>
 

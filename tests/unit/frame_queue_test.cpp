@@ -1,4 +1,4 @@
-#include "platform/frame_queue.h"
+#include "platform/services/frame_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/config.h"
+#include "platform/config/config.h"
 
 namespace deflect {
 namespace {

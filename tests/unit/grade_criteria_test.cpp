@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/starting_times.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 
 namespace deflect {
 namespace {

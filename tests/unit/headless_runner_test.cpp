@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

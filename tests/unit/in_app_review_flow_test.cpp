@@ -5,8 +5,8 @@
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
+#include "platform/automation/service_calls.h"
 #include "platform/emulated/emulated_review.h"
-#include "platform/shared/service_calls.h"
 #include "platform/ui/button.h"
 #include "tests/support/test_world.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/config.h"
+#include "platform/config/config.h"
 
 namespace deflect {
 namespace {

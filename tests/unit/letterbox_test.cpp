@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/drawing/letterbox.h"
 
 namespace deflect {
 namespace {

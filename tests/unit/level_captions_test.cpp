@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/sprite.h"
 #include "platform/graphics/world_view.h"

@@ -11,8 +11,8 @@
 #include "game/ball/player.h"
 #include "game/level_screen/ui_manager.h"
 #include "game/rules/time_limit.h"
-#include "platform/data_root.h"
-#include "platform/telemetry_poster.h"
+#include "platform/engine/data_root.h"
+#include "platform/services/telemetry_poster.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

@@ -1,8 +1,8 @@
-#include "platform/shared/panels_section.h"
+#include "platform/automation/panels_section.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/shared/state_dump.h"
+#include "platform/automation/state_dump.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

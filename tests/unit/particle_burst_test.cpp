@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/particle_burst.h"
+#include "platform/drawing/particle_burst.h"
 
 namespace deflect {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/settings_keys.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

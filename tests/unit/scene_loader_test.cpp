@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/player.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/physics/colliders.h"
-#include "platform/scene_loader.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

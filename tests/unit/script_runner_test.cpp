@@ -1,4 +1,4 @@
-#include "platform/shared/script_runner.h"
+#include "platform/automation/script_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clickable.h"
+#include "platform/engine/clickable.h"
 #include "platform/headless/headless_runner.h"
 #include "tests/support/test_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
 
 #include <gtest/gtest.h>
 

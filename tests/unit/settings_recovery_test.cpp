@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/settings/key_file.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/log/log.h"
+#include "platform/sqlite_settings/key_file.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/settings/key_file.h"
-#include "platform/settings/setting_cipher.h"
-#include "platform/trace.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
+#include "platform/sqlite_settings/key_file.h"
+#include "platform/sqlite_settings/setting_cipher.h"
 
 namespace deflect {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/settings_transaction.h"
+#include "platform/settings/settings_transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/settings/sqlite_settings_store.h"
+#include "platform/log/log.h"
+#include "platform/sqlite_settings/sqlite_settings_store.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/temp_folder.h"
 

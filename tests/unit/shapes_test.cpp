@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/shapes.h"
+#include "platform/drawing/shapes.h"
 
 namespace deflect {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/smooth_damp.h"
+#include "platform/engine/smooth_damp.h"
 
 namespace deflect {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/ball/plate_angle.h"
 #include "game/ball/rebound.h"
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
 #include "tests/support/test_world.h"
 #include "tools/solver/drag.h"
 #include "tools/solver/level_map.h"

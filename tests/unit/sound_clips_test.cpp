@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/sound_source.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/sdl/audio.h"
-#include "platform/sdl/sound_clips.h"
+#include "platform/sound/sound_clips.h"
 
 namespace deflect {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/shared/state_dump.h"
+#include "platform/automation/state_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/shared/dump_sections.h"
+#include "platform/automation/dump_sections.h"
+#include "platform/log/log.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

@@ -6,7 +6,7 @@
 #include "game/ball/player.h"
 #include "game/mechanisms/chasing_walls.h"
 #include "game/mechanisms/survival_mode_manager.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {

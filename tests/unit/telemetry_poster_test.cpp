@@ -1,4 +1,4 @@
-#include "platform/telemetry_poster.h"
+#include "platform/services/telemetry_poster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/frame_queue.h"
 #include "platform/http/curl_http_client.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
+#include "platform/services/frame_queue.h"
 #include "tests/support/http_test_server.h"
 
 namespace deflect {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/run_services.h"
-#include "platform/http_client.h"
-#include "platform/shared/dump_sections.h"
+#include "platform/automation/dump_sections.h"
+#include "platform/services/http_client.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/test_world.h"
 

@@ -7,7 +7,7 @@
 #include "app/run_services.h"
 #include "game/ball/player.h"
 #include "platform/emulated/emulated_game_services.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/ui/text.h"
 #include "tests/support/test_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/shared/trace_file.h"
+#include "platform/automation/trace_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
-#include "platform/trace.h"
+#include "platform/log/log.h"
+#include "platform/log/trace.h"
 
 namespace deflect {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/rules/settings_keys.h"
 #include "platform/emulated/emulated_game_services.h"
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "tests/support/settings_files.h"
 #include "tests/support/test_world.h"
 

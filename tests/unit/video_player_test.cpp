@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/log.h"
+#include "platform/log/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/video_player.h"
 #include "tests/support/test_world.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/player.h"
-#include "platform/data_root.h"
-#include "platform/engine.h"
-#include "platform/shared/script.h"
-#include "platform/shared/state_dump.h"
-#include "platform/world_snapshot.h"
+#include "platform/automation/script.h"
+#include "platform/automation/state_dump.h"
+#include "platform/engine/data_root.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/world_snapshot.h"
 #include "tests/support/test_world.h"
 #include "tools/level_run.h"
 

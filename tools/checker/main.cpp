@@ -12,8 +12,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/solution_file.h"
-#include "platform/data_root.h"
-#include "platform/shared/script.h"
+#include "platform/automation/script.h"
+#include "platform/engine/data_root.h"
 #include "tools/checker/solution_replay.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "game/ball/player.h"
 #include "game/rules/grade_criteria.h"
 #include "game/rules/time_limit.h"
-#include "platform/engine.h"
+#include "platform/automation/script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/shared/script.h"
-#include "platform/time.h"
 #include "tools/level_run.h"
 #include "tools/solver/view_check.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/object.h"
+#include "platform/engine/object.h"
 #include "platform/physics/colliders.h"
 
 namespace deflect {

@@ -2,7 +2,7 @@
 // Whether the ball has got into a wall: the probe's test that nothing lets it in. Walls and
 // plates are box colliders.
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

@@ -9,7 +9,7 @@
 #include "game/mechanisms/item_add_three_seconds.h"
 #include "game/mechanisms/item_clear.h"
 #include "game/mechanisms/rotating_wheel.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/colliders.h"
 
 namespace deflect {

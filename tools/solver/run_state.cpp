@@ -2,7 +2,7 @@
 
 #include "game/ball/player.h"
 #include "game/rules/time_limit.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "tools/level_run.h"
 
 namespace deflect {

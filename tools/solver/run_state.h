@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace deflect {
 

@@ -1,7 +1,7 @@
 #include "tools/solver/view_check.h"
 
 #include "game/ball/ball_in_view.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/world_view.h"
 

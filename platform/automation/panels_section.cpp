@@ -1,0 +1,25 @@
+#include "platform/automation/panels_section.h"
+
+#include "platform/automation/dump_sections.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/panel.h"
+
+namespace deflect {
+
+nlohmann::json ActivePanels(Engine& engine) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const GameObject* object : engine.Objects())
+        if (object->ActiveInHierarchy() && object->GetComponent<Panel>())
+            names.push_back(object->Name());
+    return names;
+}
+
+void AddPanelsSection() {
+    DumpSections::Add("panels", ActivePanels);
+}
+
+namespace {
+[[maybe_unused]] const bool kPanelsSectionAdded = (AddPanelsSection(), true);
+}  // namespace
+
+}  // namespace deflect
