@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/run_services.h"
+#include "game/components.h"
 #include "platform/automation/script_runner.h"
 #include "platform/automation/state_dump.h"
 #include "platform/automation/trace_file.h"
@@ -93,6 +94,7 @@ GameSession::~GameSession() = default;
 
 void GameSession::Start(const std::filesystem::path& dataRoot, bool windowed) {
     const uint64_t seed = Seed(options_);
+    RegisterComponents();
     engine_ = std::make_unique<Engine>(Engine::Options{dataRoot, seed, config_, options_.dataDir},
                                        *settings_);
     if (options_.clock) engine_->clock().Fix(*options_.clock, engine_->time().realtimeSinceStartup);

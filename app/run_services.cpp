@@ -8,6 +8,7 @@
 #include "app/http_backend.h"
 
 #include "platform/automation/dump_sections.h"
+#include "platform/automation/panels_section.h"
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
 #include "platform/emulated/emulated_review.h"
@@ -51,6 +52,7 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
         else
             DeliverAnswers();
     };
+    AddPanelsSection();
     DumpSections::Add("services", [this](Engine&) { return nlohmann::json(calls_.List()); });
     DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
 }

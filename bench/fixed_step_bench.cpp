@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/ball/player.h"
+#include "game/components.h"
 #include "platform/engine/engine.h"
 #include "platform/sqlite_settings/sqlite_settings_store.h"
 
@@ -57,6 +58,7 @@ void BM_EngineFixedStep(benchmark::State& state) {
     std::ofstream(root / "scenes" / "Field.json") << FieldScene().dump();
     {
         SqliteSettingsStore settings(root / "data");
+        RegisterComponents();
         Engine engine({root, 1, Config{}, root / "data"}, settings);
         engine.LoadScene("Field");
         engine.RunFrame(0);

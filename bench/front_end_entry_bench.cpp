@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/run_services.h"
+#include "game/components.h"
 #include "game/front_end/bt_enter_stage.h"
 #include "platform/engine/data_root.h"
 #include "platform/engine/engine.h"
@@ -25,6 +26,7 @@ void BM_StageSelectToLevelFirstFrame(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "deflect-bench-front-end-entry";
     {
         SqliteSettingsStore settings(data);
+        RegisterComponents();
         Engine engine({FindDataRoot(RunningExecutable()), 1, Config{}, data}, settings);
         RunServices services(engine);
         engine.LoadScene("InitialScene");

@@ -10,6 +10,7 @@
 
 #include "app/run_services.h"
 #include "game/ball/player.h"
+#include "game/components.h"
 #include "platform/automation/script_runner.h"
 #include "platform/engine/data_root.h"
 #include "platform/engine/engine.h"
@@ -23,6 +24,7 @@ namespace {
 struct Run {
     explicit Run(const std::string& level) {
         settings.SetInt("Difficulty", 1);
+        RegisterComponents();
         // As `deflect --scene` starts it, the first scene and then the level in its place, so
         // the solution's lines fall on the frames they were found on.
         engine.app().firstSceneOverride = level;

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/components.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/particle_effect.h"
 #include "platform/sdl/frame_surface.h"
@@ -173,6 +174,7 @@ public:
         std::filesystem::create_directories(root_ / "scenes");
         std::ofstream(root_ / "scenes" / "Busy.json") << BusyScene().dump();
         settings_ = std::make_unique<SqliteSettingsStore>(root_ / "data");
+        RegisterComponents();
         engine_ = std::make_unique<Engine>(Engine::Options{root_, 1, Config{}, root_ / "data"},
                                            *settings_);
         engine_->LoadScene("Busy");

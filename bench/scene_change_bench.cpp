@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/run_services.h"
+#include "game/components.h"
 #include "platform/engine/data_root.h"
 #include "platform/engine/engine.h"
 #include "platform/sqlite_settings/sqlite_settings_store.h"
@@ -19,6 +20,7 @@ void BM_SceneChange(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "deflect-bench-scene-change";
     {
         SqliteSettingsStore settings(data);
+        RegisterComponents();
         Engine engine({FindDataRoot(RunningExecutable()), 1, Config{}, data}, settings);
         RunServices services(engine);
         engine.LoadScene("Level_1");

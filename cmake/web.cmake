@@ -21,49 +21,57 @@ endforeach()
 # Debian's emscripten finds its JavaScript modules where Debian's node looks for them.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 
-file(GLOB DEFLECT_WEB_SOURCES CONFIGURE_DEPENDS
-  platform/engine/*.cpp platform/log/*.cpp platform/config/*.cpp platform/culture/*.cpp
-  platform/files/*.cpp platform/services/*.cpp platform/settings/*.cpp platform/automation/*.cpp
-  platform/frame_loop/*.cpp platform/drawing/*.cpp platform/sound/*.cpp platform/physics/*.cpp
-  platform/sqlite_settings/*.cpp
-  platform/graphics/*.cpp platform/ui/*.cpp platform/audio/*.cpp platform/emulated/*.cpp
-  platform/server_services/*.cpp platform/sdl/*.cpp platform/web/*.cpp
-  app/*.cpp app/web/*.cpp)
-file(GLOB_RECURSE DEFLECT_WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
-# The desktop's own: its main and its run (window or headless), its HTTP over libcurl.
-list(REMOVE_ITEM DEFLECT_WEB_SOURCES
-  ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/curl_http_backend.cpp
-  ${CMAKE_SOURCE_DIR}/app/game_run.cpp)
+# The libraries the desktop build finds as packages, under the same target names, so the page is
+# made of the same targets (platform/, game/, app/).
+function(deflect_web_headers target)
+  add_library(${target} INTERFACE IMPORTED)
+  target_include_directories(${target} SYSTEM INTERFACE "${DEFLECT_WEB_HOST_HEADERS}")
+endfunction()
+deflect_web_headers(nlohmann_json::nlohmann_json)
+deflect_web_headers(fmt::fmt)
+deflect_web_headers(tomlplusplus::tomlplusplus)
+deflect_web_headers(CLI11::CLI11)
+# By path: emcc takes -lSDL2_mixer for a request to download its own port of it.
+function(deflect_web_archives target)
+  add_library(${target} INTERFACE IMPORTED)
+  foreach(library IN LISTS ARGN)
+    set(archive "")
+    foreach(prefix ${DEFLECT_WEB_PREFIXES})
+      if(EXISTS "${prefix}/lib/lib${library}.a")
+        set(archive "${prefix}/lib/lib${library}.a")
+        target_include_directories(${target} SYSTEM INTERFACE "${prefix}/include")
+        if(EXISTS "${prefix}/include/SDL2")
+          target_include_directories(${target} SYSTEM INTERFACE "${prefix}/include/SDL2")
+        endif()
+      endif()
+    endforeach()
+    if(NOT archive)
+      message(FATAL_ERROR "lib${library}.a is in none of DEFLECT_WEB_PREFIXES")
+    endif()
+    target_link_libraries(${target} INTERFACE "${archive}")
+  endforeach()
+endfunction()
+deflect_web_archives(PkgConfig::SDL SDL2_ttf freetype SDL2_mixer SDL2_image SDL2 SDL2_extra)
+deflect_web_archives(box2d::box2d box2d)
+deflect_web_archives(PkgConfig::SODIUM sodium)
+deflect_web_archives(SQLite::SQLite3 sqlite3)
 
-add_executable(deflect ${DEFLECT_WEB_SOURCES} ${DEFLECT_WEB_GAME_SOURCES})
-set_target_properties(deflect PROPERTIES OUTPUT_NAME deflect SUFFIX ".js")
-target_include_directories(deflect PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(deflect SYSTEM PRIVATE ${DEFLECT_WEB_HOST_HEADERS})
-foreach(prefix ${DEFLECT_WEB_PREFIXES})
-  target_include_directories(deflect SYSTEM PRIVATE "${prefix}/include")
-  if(EXISTS "${prefix}/include/SDL2")
-    target_include_directories(deflect SYSTEM PRIVATE "${prefix}/include/SDL2")
-  endif()
-endforeach()
-target_compile_definitions(deflect PRIVATE FMT_HEADER_ONLY TOML_HEADER_ONLY=1
-  DEFLECT_SOURCE_DATA_DIR="/game")
+add_compile_definitions(FMT_HEADER_ONLY TOML_HEADER_ONLY=1)
 # Exceptions carry the game's errors (a bad scene, a damaged store) as on the desktop.
-target_compile_options(deflect PRIVATE -fexceptions
+add_compile_options(-fexceptions
   # Its C++ library has coroutines only under std::experimental (platform/engine/sequence.h).
   -Wno-deprecated-experimental-coroutine)
-# By path: emcc takes -lSDL2_mixer for a request to download its own port of it.
-foreach(library SDL2_ttf freetype SDL2_mixer SDL2_image SDL2 SDL2_extra box2d sodium sqlite3)
-  set(archive "")
-  foreach(prefix ${DEFLECT_WEB_PREFIXES})
-    if(EXISTS "${prefix}/lib/lib${library}.a")
-      set(archive "${prefix}/lib/lib${library}.a")
-    endif()
-  endforeach()
-  if(NOT archive)
-    message(FATAL_ERROR "lib${library}.a is in none of DEFLECT_WEB_PREFIXES")
-  endif()
-  target_link_libraries(deflect PRIVATE "${archive}")
-endforeach()
+
+# The page finds its scenes and assets in the data file, under /game.
+set(DEFLECT_SOURCE_DATA_DIR "/game")
+add_subdirectory(platform)
+add_subdirectory(game)
+add_subdirectory(app)
+
+# The page's main() runs on the browser's animation frames (app/web/page_main.cpp).
+add_executable(deflect app/web/page_main.cpp)
+set_target_properties(deflect PROPERTIES OUTPUT_NAME deflect SUFFIX ".js")
+target_link_libraries(deflect PRIVATE deflect_app)
 
 set(DEFLECT_WEB_PAGE "${CMAKE_SOURCE_DIR}/platform/web/page")
 set(DEFLECT_WEB_FONTS /usr/share/fonts/truetype/dejavu)

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "game/components.h"
 #include "platform/engine/data_root.h"
 #include "platform/engine/engine.h"
 #include "platform/sdl/frame_surface.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         {
             deflect::SqliteSettingsStore settings(scratch);
+            deflect::RegisterComponents();
             deflect::Engine engine(
                 {deflect::FindDataRoot(deflect::RunningExecutable()), 0, {}, scratch}, settings);
             engine.LoadSceneFile(scene);

@@ -3,6 +3,7 @@
 #include "app/run_services.h"
 #include "app/scratch_folder.h"
 #include "game/ball/player.h"
+#include "game/components.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
 #include "platform/automation/script_runner.h"
@@ -20,6 +21,7 @@ LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
     : sceneName_(std::move(sceneName)), dataDir_(ScratchFolder("deflect-level-run")) {
     settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
     settings_->SetInt(keys::kDifficulty, difficulty);
+    RegisterComponents();
     engine_ = std::make_unique<Engine>(
         Engine::Options{FindDataRoot(RunningExecutable()), seed, Config{}, dataDir_}, *settings_);
     services_ = std::make_unique<RunServices>(*engine_);

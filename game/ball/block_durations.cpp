@@ -1,11 +1,8 @@
 #include "game/ball/block_durations.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(BlockDurations);
 
 void BlockDurations::VisitFields(FieldVisitor& visitor) {
     visitor.State("spriteOfThisBlock", spriteOfThisBlock);

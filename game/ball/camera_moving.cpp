@@ -5,15 +5,12 @@
 #include "game/ball/ball_in_view.h"
 #include "game/ball/camera_lead.h"
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/smooth_damp.h"
 #include "platform/graphics/camera.h"
 #include "platform/log/trace.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(CameraMoving);
 
 namespace {
 constexpr float kSmoothTime = 0.6f;

@@ -1,13 +1,10 @@
 #include "game/ball/game_inits.h"
 
 #include "game/rules/settings_keys.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(GameInits);
 
 namespace {
 constexpr int32_t kEasy = 2;

@@ -4,14 +4,11 @@
 #include "game/rules/ghost_files.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/time_limit.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
 #include "platform/settings/settings_store.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(GhostBall);
 
 void GhostBall::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("player", player);

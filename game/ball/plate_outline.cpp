@@ -2,14 +2,11 @@
 
 #include "game/ball/plate_angle.h"
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 #include "platform/graphics/sprite.h"
 #include "platform/ui/image.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(PlateOutline);
 
 namespace {
 // A drag is held while its start marker shows: the press adds 1 to its alpha, the release takes

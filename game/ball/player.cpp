@@ -18,7 +18,6 @@
 #include "game/services/gpgs_ids.h"
 #include "game/services/telemetry.h"
 #include "platform/culture/culture.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
 #include "platform/log/trace.h"
@@ -29,8 +28,6 @@
 #include "platform/ui/image.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Player);
 
 void AddAlpha(GameObject& object, float delta) {
     if (auto* sprite = object.GetComponent<Sprite>()) sprite->color.a += delta;

@@ -1,13 +1,10 @@
 #include "game/ball/start_hole.h"
 
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/trace.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(StartHole);
 
 void StartHole::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("lrStartSpeed", lrStartSpeed);

@@ -1,11 +1,8 @@
 #include "game/ball/touch_points.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(TouchPoints);
 
 void TouchPoints::VisitFields(FieldVisitor& visitor) {
     visitor.State("lr", lr);

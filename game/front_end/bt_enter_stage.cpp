@@ -6,12 +6,9 @@
 #include "game/front_end/ui_not_stage.h"
 #include "game/rules/level_number.h"
 #include "game/services/telemetry.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(BtEnterStage);
 
 namespace {
 constexpr int kEntryColumn = 2;

@@ -19,14 +19,11 @@
 #include "game/services/gpgs_ids.h"
 #include "game/services/telemetry.h"
 #include "platform/culture/culture.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings_store.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(UINotStage);
 
 namespace {
 constexpr const char* kInitialScene = "InitialScene";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/world_view.h"
@@ -13,8 +12,6 @@
 #include "platform/ui/ui_rect.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(EdgeMarker);
 
 namespace {
 // Room for the pointer inside the screen's edges, in reference pixels; more at the top, where

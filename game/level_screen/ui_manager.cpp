@@ -18,13 +18,10 @@
 #include "game/services/reward_ad_cooldown.h"
 #include "game/services/telemetry.h"
 #include "platform/culture/culture.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(UIManager);
 
 void UIManager::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("theNumberOfStages", theNumberOfStages);

@@ -2,12 +2,9 @@
 
 #include "game/ball/player.h"
 #include "game/mechanisms/survival_mode_manager.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(ChasingWalls);
 
 float WallStep(float distance) {
     return distance < 18 ? 0.07f : 0.21f;

@@ -1,12 +1,9 @@
 #include "game/mechanisms/item_particle_durations.h"
 
 #include "game/ball/block_durations.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(ItemParticleDurations);
 
 void ItemParticleDurations::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("thisParticle", thisParticle);

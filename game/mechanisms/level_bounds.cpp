@@ -1,13 +1,10 @@
 #include "game/mechanisms/level_bounds.h"
 
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/trace.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(LevelBounds);
 
 void LevelBounds::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("lowerLeft", lowerLeft);

@@ -1,12 +1,9 @@
 #include "game/mechanisms/player_position_for_debug.h"
 
 #include "game/rules/number_text.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(PlayerPositionForDebug);
 
 void PlayerPositionForDebug::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("text", text);

@@ -2,13 +2,10 @@
 
 #include "game/ball/player.h"
 #include "game/mechanisms/mechanism_colors.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(PolarMagnet);
 
 Vec3 MagnetPush(Vec3 centre, Vec3 ballPosition, float acceleration, bool attracts) {
     const Vec3 towardCentre = Normalized(centre - ballPosition) * acceleration;

@@ -1,12 +1,9 @@
 #include "game/mechanisms/rotating_wheel.h"
 
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(RotatingWheel);
 
 void RotatingWheel::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("isClockWise", isClockWise);

@@ -3,14 +3,11 @@
 #include <random>
 
 #include "game/ball/player.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/log/trace.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(SurvivalModeManager);
 
 Vec3 FragmentSlot(float widthOfEachFragment, int32_t n) {
     return {widthOfEachFragment * static_cast<float>(n) - 160, -40, 0};

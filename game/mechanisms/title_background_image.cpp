@@ -1,11 +1,8 @@
 #include "game/mechanisms/title_background_image.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(TitleBackgroundImage);
 
 float BackdropAlpha(float alpha, float x, float rePositionX) {
     if (x < rePositionX) return alpha - TitleBackgroundImage::kFadePerStep;

@@ -2,13 +2,10 @@
 
 #include "game/ball/player.h"
 #include "game/mechanisms/mechanism_colors.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/sprite.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(TrafficArea);
 
 TrafficPhase TrafficPhaseFor(int32_t timesOfBounced, int32_t startColorNumber) {
     switch ((timesOfBounced + startColorNumber) % 3) {

@@ -1,14 +1,11 @@
 #include "game/rules/text_grade_string.h"
 
 #include "game/rules/settings_keys.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/text.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(TextGradeString);
 
 void TextGradeString::OnFrame() {
     if (Text* text = gameObject().GetComponent<Text>())

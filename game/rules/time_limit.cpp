@@ -5,14 +5,11 @@
 #include "game/rules/number_text.h"
 #include "game/rules/starting_times.h"
 #include "game/services/achievements.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/ui/text.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(TimeLimit);
 
 TimeLimit::TimeLimit() : timeLimitsOfScenes(TimeLimitsOfScenes()) {}
 

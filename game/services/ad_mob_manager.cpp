@@ -11,7 +11,6 @@
 #include "game/services/interstitial_pacing.h"
 #include "game/services/reward_ad_cooldown.h"
 #include "game/services/skipped_levels.h"
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/settings/settings_store.h"
@@ -19,8 +18,6 @@
 #include "platform/ui/text.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(AdMobManager);
 
 namespace {
 constexpr std::string_view kInitialScene = "InitialScene";

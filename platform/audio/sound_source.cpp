@@ -1,10 +1,6 @@
 #include "platform/audio/sound_source.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(SoundSource);
 
 std::function<void(const SoundSource&)>& SoundSource::Backend() {
     static std::function<void(const SoundSource&)> backend;

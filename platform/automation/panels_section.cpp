@@ -18,8 +18,4 @@ void AddPanelsSection() {
     DumpSections::Add("panels", ActivePanels);
 }
 
-namespace {
-[[maybe_unused]] const bool kPanelsSectionAdded = (AddPanelsSection(), true);
-}  // namespace
-
 }  // namespace deflect

@@ -8,7 +8,8 @@ namespace deflect {
 class Engine;
 
 nlohmann::json ActivePanels(Engine& engine);
-// Adds the section to every dump; done once at start-up, and again by whoever removed it.
+// Adds the section to every dump; done as a run's services start, and again by whoever removed
+// it.
 void AddPanelsSection();
 
 }  // namespace deflect

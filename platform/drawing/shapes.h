@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drawing/contour.h"
 #include "platform/engine/math.h"
-#include "platform/sdl/rasterizer.h"
 
 namespace deflect {
 

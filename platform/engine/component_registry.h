@@ -1,5 +1,6 @@
 #pragma once
-// Component types by name, for scene files. Each component's source file registers its type.
+// Component types by name, for scene files. Every type is registered by one call, the game's
+// RegisterComponents, made where a run builds its engine, before the first scene loads.
 
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/object.h"  // ComponentRef's type operations, for the components made here
 
 namespace deflect {
 
@@ -15,14 +17,15 @@ class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
+    // False, and the first kept, when the name is taken.
     static bool Register(std::string_view typeName, Factory factory);
+    template <class Type>
+    static bool Register() {
+        return Register(Type::kTypeName, [] { return std::make_unique<Type>(); });
+    }
     // Null for an unknown type name.
     static std::unique_ptr<Component> Create(std::string_view typeName);
     static std::vector<std::string> TypeNames();
 };
-
-#define DEFLECT_REGISTER_COMPONENT(Type)                                                 \
-    [[maybe_unused]] static const bool kRegistered##Type = ::deflect::ComponentRegistry:: \
-        Register(Type::kTypeName, [] { return std::make_unique<Type>(); })
 
 }  // namespace deflect

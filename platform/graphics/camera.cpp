@@ -1,11 +1,8 @@
 #include "platform/graphics/camera.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Camera);
 
 const Camera* Camera::FirstActive(Engine& engine) {
     for (const GameObject* object : engine.Objects())

@@ -1,10 +1,6 @@
 #include "platform/graphics/line_renderer.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(LineRenderer);
 
 void LineRenderer::SetPosition(size_t index, Vec3 point) {
     if (index >= points.size()) points.resize(index + 1);

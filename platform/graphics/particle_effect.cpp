@@ -1,11 +1,8 @@
 #include "platform/graphics/particle_effect.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(ParticleEffect);
 
 void ParticleEffect::Play() {
     playing = true;

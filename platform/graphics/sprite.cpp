@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Sprite);
 
 void Sprite::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("shape", shape);

@@ -1,13 +1,6 @@
 #include "platform/physics/colliders.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(BoxCollider);
-DEFLECT_REGISTER_COMPONENT(CircleCollider);
-DEFLECT_REGISTER_COMPONENT(PolygonCollider);
-DEFLECT_REGISTER_COMPONENT(MovingBody);
 
 void Collider::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("isTrigger", isTrigger);

@@ -9,12 +9,9 @@
 
 #include <SDL.h>
 
-#include "platform/engine/math.h"
+#include "platform/drawing/contour.h"
 
 namespace deflect {
-
-// A closed outline in output pixels; a shape may have several (a ring has its hole).
-using Contour = std::vector<Vec2>;
 
 class Rasterizer {
 public:

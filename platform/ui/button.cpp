@@ -1,12 +1,9 @@
 #include "platform/ui/button.h"
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 #include "platform/log/trace.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Button);
 
 void Button::Click() {
     if (!interactable) return;

@@ -1,10 +1,6 @@
 #include "platform/ui/image.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Image);
 
 void Image::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("shape", shape);

@@ -1,10 +1,6 @@
 #include "platform/ui/pointer_events.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(PointerEvents);
 
 void PointerEvents::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("onPress", onPress);

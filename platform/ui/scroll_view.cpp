@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_rect.h"
 
@@ -25,8 +24,6 @@ float Limited(float at, float delta, float low, float high) {
 }
 
 }  // namespace
-
-DEFLECT_REGISTER_COMPONENT(ScrollView);
 
 ScrollView* ScrollView::Around(const GameObject& object) {
     for (GameObject* parent = object.Parent(); parent; parent = parent->Parent())

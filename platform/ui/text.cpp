@@ -1,10 +1,6 @@
 #include "platform/ui/text.h"
 
-#include "platform/engine/component_registry.h"
-
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(Text);
 
 void Text::VisitFields(FieldVisitor& visitor) {
     visitor.Setting("text", text);

@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/object.h"
 
 namespace deflect {
-
-DEFLECT_REGISTER_COMPONENT(UiRect);
 
 Vec2 UiRect::Extent() const {
     const Vec3 scale = gameObject().LossyScale();

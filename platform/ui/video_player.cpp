@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/ui/image.h"
@@ -25,8 +24,6 @@ GameObject* Below(GameObject& object, std::string_view path) {
     return found;
 }
 }  // namespace
-
-DEFLECT_REGISTER_COMPONENT(VideoPlayer);
 
 void VideoPlayer::OnFirstFrame() {
     const auto file = engine().dataRoot() / "assets" / "clips" / (clip + ".json");

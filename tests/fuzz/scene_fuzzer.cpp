@@ -11,10 +11,16 @@
 #include <fstream>
 #include <string>
 
+#include "game/components.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_store.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    deflect::RegisterComponents();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "game/components.h"
 #include "platform/engine/data_root.h"
 #include "platform/log/log.h"
 
@@ -15,6 +16,7 @@ TestWorld::TestWorld(Config config) {
             ("deflect-test-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(root_ / "scenes" / "prefabs");
     settings_ = std::make_unique<SqliteSettingsStore>(root_ / "data");
+    RegisterComponents();
     engine_ = std::make_unique<Engine>(Engine::Options{root_, 1, std::move(config), root_ / "data"},
                                        *settings_);
     services_ = std::make_unique<RunServices>(*engine_);

@@ -46,7 +46,7 @@ public:
         }
     }
 };
-DEFLECT_REGISTER_COMPONENT(Probe);
+[[maybe_unused]] const bool kProbeRegistered = ComponentRegistry::Register<Probe>();
 
 json ProbeScene(const char* wait = "none", bool keep = false) {
     return {{"objects",

@@ -95,7 +95,7 @@ public:
         gameObject().Children()[0]->SetPosition(gameObject().Position() + Vec3{0, 0.5f, 0});
     }
 };
-DEFLECT_REGISTER_COMPONENT(StepMover);
+[[maybe_unused]] const bool kStepMoverRegistered = ComponentRegistry::Register<StepMover>();
 
 TEST(SmoothMotion, AChildPlacedEveryFrameIsDrawnWithItsParent) {
     testing::TestWorld world;
