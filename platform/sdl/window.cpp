@@ -37,14 +37,27 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, std::string_view presentation) {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, std::string_view presentation) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
-                         kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    const auto create = [&](Uint32 flags) {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kStartWidth, kStartHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | flags);
+    };
+    // A renderer draws at the screen's own density (a phone's page, a Retina display); the
+    // window's surface has one pixel per window unit only.
+    SDL_Window* window = create(presentation == "surface" ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_Renderer* renderer = MakeRenderer(window, presentation);
+    if (!renderer && (SDL_GetWindowFlags(window) & SDL_WINDOW_ALLOW_HIGHDPI)) {
+        SDL_DestroyWindow(window);
+        window = create(0);
+        if (!window) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+    }
     if (!renderer) {
         // SDL would put a texture of its own behind the surface; the point is to need no GL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -53,7 +66,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string_view 
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return nullptr;
         }
-        Log::Write("window: frames are shown through the window's surface, at the game's 60 frames a second");
+        Log::Write(
+            "window: frames are shown through the window's surface, at the game's 60 frames a "
+            "second");
     }
     SDL_SetWindowMinimumSize(window, kStartWidth / 4, kStartHeight / 4);
     return std::unique_ptr<Window>(new Window(window, renderer));
