@@ -104,7 +104,8 @@ int Start(int argc, char** argv) {
         throw BadLink(error.what());
     }
     page = std::make_unique<Page>(options);
-    page->window = Window::Open("deflect", "surface");
+    // WebGL shows the frame at the screen's own density; without it, the canvas's surface.
+    page->window = Window::Open("deflect", "gpu");
     if (!page->window) throw RunError(std::string("the page cannot draw: ") + SDL_GetError());
     page->session.Start(kDataRoot, true);
     if (!page->session.config().debug.controls &&
@@ -174,8 +175,8 @@ EMSCRIPTEN_KEEPALIVE const char* deflect_play(const char* script) {
 EMSCRIPTEN_KEEPALIVE void deflect_leave() {
     using deflect::page;
     if (!page || !page->loop) return;
-    // The mixer runs only in the audio context's callbacks: suspended, the sound stops where it
-    // is and goes on from there.
+    // Silent from the next sound callback on; the suspended context then asks for none.
+    if (page->audio) page->audio->Hold(true);
     EM_ASM({
         const sdl = Module['SDL2'];
         if (sdl && sdl.audioContext) sdl.audioContext.suspend();
@@ -192,6 +193,7 @@ EMSCRIPTEN_KEEPALIVE void deflect_return() {
         const sdl = Module['SDL2'];
         if (sdl && sdl.audioContext) sdl.audioContext.resume();
     });
+    if (page->audio) page->audio->Hold(false);
 }
 
 // The browser's back gesture: the back key, held for the next frame.

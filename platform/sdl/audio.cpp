@@ -113,4 +113,14 @@ void Audio::PlayClick() {
     }
 }
 
+void Audio::Hold(bool held) {
+    if (held) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 }  // namespace deflect

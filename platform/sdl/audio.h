@@ -33,6 +33,8 @@ public:
     void Play(const SoundSource& source);
     // Every button click ticks.
     void PlayClick();
+    // Holds every sound where it is, or lets it go on.
+    void Hold(bool held);
 
 private:
     struct Clip {

@@ -12,7 +12,8 @@ import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
 import {storedContents, storedFiles} from './support/stored.js';
 import {
-  closeHowToPlay, drag, fields, gameReady, object, openFreshGame, openGame, playSolution, settings, tap,
+  closeHowToPlay, drag, fields, gameReady, kPhone, object, openFreshGame, openGame, playSolution,
+  settings, tap,
   tapUntilScene, waitFor, waitForScene,
 } from './support/game.js';
 
@@ -38,6 +39,21 @@ test('the title screen appears, and taps reach the first level through the stage
     await waitForScene(page, 'TitleScreenScene');
     await tapUntilScene(page, 'BtGoToStageSelectScene', 'StageSelectScene');
     await tapUntilScene(page, 'BtGoTo:Level_1', 'Level_1');
+  } finally {
+    await context.close();
+  }
+});
+
+test('at a phone\'s density the canvas has a pixel for each of the screen\'s, and taps land as before', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(browser, site,
+                                {page: await context.newPage(), viewport: {...kPhone, deviceScaleFactor: 3}});
+    await gameReady(page);
+    const canvas = await page.evaluate(() => ({width: Module.canvas.width, height: Module.canvas.height}));
+    assert.deepEqual(canvas, {width: kPhone.width * 3, height: kPhone.height * 3});
+    await waitForScene(page, 'TitleScreenScene');
+    await tapUntilScene(page, 'BtGoToStageSelectScene', 'StageSelectScene');
   } finally {
     await context.close();
   }

@@ -7,7 +7,7 @@ import {after, before, test} from 'node:test';
 import {launchBrowser} from './support/browser.js';
 import {servePage} from './support/server.js';
 import {
-  closeHowToPlay, fields, kRoot, object, openFreshGame, tap, waitFor,
+  closeHowToPlay, fields, kPhone, kRoot, object, openFreshGame, tap, waitFor,
 } from './support/game.js';
 
 const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web');
@@ -81,6 +81,30 @@ test('a hidden tab pauses a level in play and stops the sound; back, the pause p
     const heard = await page.evaluate(() => window.soundHeard);
     assert.ok(!heard.some((h) => h.hidden && h.loud), 'no sound while hidden');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a phone turned upright is asked, over the whole game, to turn back, and a level in play pauses beneath', async () => {
+  const {context, page} = await openFreshGame(browser, site, '?scene=Level_1');
+  try {
+    await closeHowToPlay(page);
+    await waitFor(page, (state) => fields(state, 'Player', 'Player').isGravityExistent,
+                  {what: 'the ball in play'});
+    const turn = () => page.$eval('#turn', (element) => {
+      const box = element.getBoundingClientRect();
+      return getComputedStyle(element).display === 'none' ? null
+        : {text: element.textContent, width: box.width, height: box.height};
+    });
+    assert.equal(await turn(), null, 'held sideways, nothing covers the game');
+    await page.setViewport({width: kPhone.height, height: kPhone.width, hasTouch: true, isMobile: true});
+    assert.deepEqual(await turn(), {text: 'Turn your phone sideways to play', width: kPhone.height, height: kPhone.width});
+    const upright = await waitFor(page, (state) => state.panels.includes('PanelPause'), {what: 'the level paused'});
+    await page.setViewport({...kPhone, hasTouch: true, isMobile: true});
+    assert.equal(await turn(), null);
+    const back = await waitFor(page, (state) => state.frame > upright.frame + 60, {what: 'a second of frames'});
+    assert.ok(back.panels.includes('PanelPause'), 'the pause panel waits for the player');
   } finally {
     await context.close();
   }

@@ -10,14 +10,16 @@ export const kRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), 
 export const kPhone = {width: 844, height: 390};
 const kReference = {width: 1280, height: 720};
 
-export async function openGame(browser, site, {query = '', viewport = kPhone, page = null} = {}) {
+// A page opened again keeps its size and density unless given others.
+export async function openGame(browser, site, {query = '', viewport = null, page = null} = {}) {
   const tab = page || await browser.newPage();
   if (!tab.deflectLog) {
     tab.deflectLog = [];
     tab.on('console', (message) => tab.deflectLog.push(message.text()));
     tab.on('pageerror', (error) => tab.deflectLog.push('page error: ' + error.message));
   }
-  await tab.setViewport({...viewport, hasTouch: true, isMobile: true});
+  tab.deflectViewport = viewport || tab.deflectViewport || kPhone;
+  await tab.setViewport({...tab.deflectViewport, hasTouch: true, isMobile: true});
   await tab.goto(site.url + query);
   return tab;
 }
