@@ -1,10 +1,11 @@
 // Figures of the built page in headless chromium on this machine: the download's size, load to
 // first drawn frame (fresh profiles, and again from the service worker's copy), the cost of a
 // frame in play, and memory after visiting every level.
-//   node bench/web/page_figures.js [BUILD-DIR] [--cpu N] [--link MBITS,MS] [--only SECTIONS]
+//   node bench/web/page_figures.js [BUILD-DIR] [--cpu N] [--link MBITS,MS] [--scale N]
+//                                  [--only SECTIONS]
 // BUILD-DIR defaults to build-web (served by scripts/web/serve_page.py, as scripts/serve-web.sh
 // serves it); --cpu slows the page's CPU N times (DevTools' throttling), --link gives it a link of
-// MBITS Mbit/s down with MS ms of latency; SECTIONS, comma-separated, of download, load, frames,
+// MBITS Mbit/s down with MS ms of latency, --scale a screen of N device pixels per CSS pixel; SECTIONS, comma-separated, of download, load, frames,
 // memory (all by default). Needs tests/web's npm ci.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 import {launchBrowser} from '../../tests/web/support/browser.js';
 import {servePage} from '../../tests/web/support/server.js';
 import {
-  closeHowToPlay, fields, gameReady, openGame, settings, waitFor,
+  closeHowToPlay, fields, gameReady, kPhone, openGame, settings, waitFor,
 } from '../../tests/web/support/game.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -28,6 +29,7 @@ const option = (name) => {
 };
 const cpu = Number(option('--cpu') || 1);
 const link = option('--link');
+const scale = Number(option('--scale') || 1);
 const sections = (option('--only') || 'download,load,frames,memory').split(',');
 const folder = words[0] || path.join(root, 'build-web');
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
@@ -85,7 +87,7 @@ async function fresh(query = '') {
       window.frameCosts.push(performance.now() - start);
     });
   });
-  await openGame(browser, site, {query, page});
+  await openGame(browser, site, {query, page, viewport: {...kPhone, deviceScaleFactor: scale}});
   await gameReady(page, 120000);
   return {context, page};
 }
@@ -216,7 +218,8 @@ async function memoryTour() {
   await context.close();
 }
 
-console.log(`CPU ${cpu}x slower${link ? `, a link of ${link.replace(',', ' Mbit/s, ')} ms` : ''}`);
+console.log(`CPU ${cpu}x slower${link ? `, a link of ${link.replace(',', ' Mbit/s, ')} ms` : ''}, ` +
+            `${scale} device pixels per CSS pixel`);
 if (sections.includes('download')) {
   console.log('download:');
   sizes();
