@@ -117,14 +117,11 @@ void Canvas::Draw(const ClipStep& step) {
 }
 
 void Canvas::Draw(const PaintStep& step) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, step.color.r, step.color.g, step.color.b, step.color.a);
+    Flush();
     if (step.area)
-        SDL_RenderFillRect(renderer_, &*step.area);
+        rasterizer_.Paint(*step.area, step.color);
     else
-        SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    queued_ = true;
+        rasterizer_.Paint({0, 0, surface_->w, surface_->h}, step.color, false);
 }
 
 void Canvas::Draw(const FillStep& step) {

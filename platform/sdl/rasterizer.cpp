@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,6 +199,22 @@ void Rasterizer::Fill(const std::vector<Contour>& contours, SDL_Color color) {
         }
         DrawSteps(row, source);
     }
+}
+
+void Rasterizer::Paint(const SDL_Rect& area, SDL_Color color, bool clipped) {
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, clipped ? &clip_ : &whole, &inside)) return;
+    const Uint32 pixel = SDL_MapRGBA(target_->format, color.r, color.g, color.b, color.a);
+    auto rowAt = [this, &inside](int row) {
+        return static_cast<Uint32*>(target_->pixels) + row * (target_->pitch / 4) + inside.x;
+    };
+    Uint32* first = rowAt(inside.y);
+    std::fill_n(first, inside.w, pixel);
+    // The other rows copy the first: in the page, where no fill is vectorised, a copy of a row
+    // is several times faster than filling it.
+    for (int row = inside.y + 1; row < inside.y + inside.h; ++row)
+        std::memcpy(rowAt(row), first, static_cast<size_t>(inside.w) * sizeof(Uint32));
 }
 
 }  // namespace deflect

@@ -18,6 +18,9 @@ public:
     explicit Rasterizer(SDL_Surface* target);
 
     void SetClip(const SDL_Rect& clip) { clip_ = clip; }
+    // Replaces the area's pixels with the colour, alpha included; within the clip unless told
+    // otherwise.
+    void Paint(const SDL_Rect& area, SDL_Color color, bool clipped = true);
     // The area the contours enclose (non-zero winding), in the colour.
     void Fill(const std::vector<Contour>& contours, SDL_Color color);
 

@@ -36,7 +36,14 @@ bool Renderer::Draw(Engine& engine, int outputWidth, int outputHeight) {
         text_,   images_, hover_, warned_};
 
     canvas_.SetClip(nullptr);
-    if (screen.w < outputWidth || screen.h < outputHeight) canvas_.Paint(palette::kBars, nullptr);
+    // The bars beside or above and below the screen, each pixel painted once.
+    const SDL_Rect bars[] = {
+        {0, 0, screen.x, outputHeight},
+        {screen.x + screen.w, 0, outputWidth - screen.x - screen.w, outputHeight},
+        {screen.x, 0, screen.w, screen.y},
+        {screen.x, screen.y + screen.h, screen.w, outputHeight - screen.y - screen.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) canvas_.Paint(palette::kBars, &bar);
     canvas_.Paint(camera ? camera->background : palette::kNight, &screen);
     canvas_.SetClip(&screen);
 
