@@ -81,7 +81,6 @@ target_link_options(deflect PRIVATE
   -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
-  -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','allocateUTF8']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
@@ -102,3 +101,13 @@ set_property(TARGET deflect APPEND PROPERTY LINK_DEPENDS
 foreach(file index.html page.js page.css manifest.webmanifest)
   configure_file("${DEFLECT_WEB_PAGE}/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
 endforeach()
+# The home-screen icons, drawn again only when their drawing changes.
+set(DEFLECT_WEB_ICONS "${CMAKE_BINARY_DIR}/icon-192.png" "${CMAKE_BINARY_DIR}/icon-512.png")
+add_custom_command(OUTPUT ${DEFLECT_WEB_ICONS}
+  COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/web/page_icon.py" "${CMAKE_BINARY_DIR}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web/page_icon.py" VERBATIM)
+# After every build: the service worker named with the build's version, and the compressed
+# copies of what changed.
+add_custom_target(deflect_page ALL
+  COMMAND "${CMAKE_SOURCE_DIR}/scripts/web/finish-page.sh" "${CMAKE_BINARY_DIR}"
+  DEPENDS deflect ${DEFLECT_WEB_ICONS} VERBATIM)

@@ -16,5 +16,4 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDEFLECT_WEB_PREFIXES="$prefix_list" -DDEFLECT_WERROR=ON > /dev/null
 cmake --build "$build" -j "$EMCC_CORES"
-"$root/scripts/web/finish-page.sh" "$build"
 echo "deflect: the page is in $build (serve it with scripts/serve-web.sh)"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The built page's last steps, in its folder: the home-screen icons, the service worker named
-# with the build's version (a digest of every file it keeps) and its file list, and gzip and
-# brotli copies of every file a browser downloads, for a server to send in their place.
+# The built page's last steps, in its folder (cmake/web.cmake runs it after every build): the
+# service worker named with the build's version (a digest of every file it keeps) and its file
+# list, and gzip and brotli copies of every file a browser downloads, for a server to send in
+# their place.
 #   finish-page.sh BUILD-DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$1"
-python3 "$here/page_icon.py" .
 kept=(index.html page.js page.css manifest.webmanifest deflect.js deflect.wasm deflect.data
       icon-192.png icon-512.png)
 version="$(cat "${kept[@]}" | sha256sum | cut -c1-16)"
