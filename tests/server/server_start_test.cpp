@@ -61,6 +61,16 @@ TEST_F(ServerStartTest, AnUnmigratedDatabaseIsRefused) {
     EXPECT_THAT(output, HasSubstr("schema is at version 0, this server needs "));
 }
 
+TEST_F(ServerStartTest, SynchronousReplicationWithoutASynchronousStandbyIsRefused) {
+    PostgresCluster cluster;
+    ServerProcess::Options options;
+    options.database = cluster.Connection();
+    options.extraConfig = "synchronous_replication = true\n";
+    EXPECT_THAT([&] { ServerProcess server(options); },
+                ::testing::ThrowsMessage<std::runtime_error>(
+                    HasSubstr("the primary names no synchronous standby")));
+}
+
 TEST_F(ServerStartTest, UnknownKeysStopTheStart) {
     const auto [status, output] = Serve("database = \"x\"\ntoken_key_file = \"k\"\nport = 1\n");
     EXPECT_EQ(status, 2);

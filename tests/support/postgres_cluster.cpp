@@ -122,8 +122,9 @@ void PostgresCluster::End(int signal) {
     running_ = false;
 }
 
-void PostgresCluster::SignalAll(int signal) const {
-    std::vector<pid_t> processes{postmaster_};
+void PostgresCluster::SignalAll(int signal, const std::string& title) const {
+    std::vector<pid_t> processes;
+    if (title.empty()) processes.push_back(postmaster_);
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -148,6 +149,25 @@ void PostgresCluster::Pause() {
 void PostgresCluster::Resume() {
     SignalAll(SIGCONT);
     paused_ = false;
+}
+
+void PostgresCluster::PauseReplication() {
+    SignalAll(SIGSTOP, "postgres: walreceiver");
+}
+
+void PostgresCluster::ResumeReplication() {
+    SignalAll(SIGCONT, "postgres: walreceiver");
+}
+
+void PostgresCluster::Kill() {
+    SignalAll(SIGKILL);
+    int status = 0;
+    ::waitpid(postmaster_, &status, 0);
+    running_ = false;
+}
+
+void PostgresCluster::Promote() {
+    RunTool("pg_ctl", {"promote", "-w", "-D", (folder_ / "data").string()});
 }
 
 void PostgresCluster::Stop() {

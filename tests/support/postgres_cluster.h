@@ -39,6 +39,13 @@ public:
     // would, and lets them go on.
     void Pause();
     void Resume();
+    // Of a replica: stops receiving the primary's WAL, as a slow link would, and goes on.
+    void PauseReplication();
+    void ResumeReplication();
+    // Kills every process of the cluster at once (SIGKILL), as a crash would.
+    void Kill();
+    // Of a replica: ends its recovery, so it takes writes as a primary; returns once it does.
+    void Promote();
 
 private:
     struct FromBackup {};
@@ -52,8 +59,9 @@ private:
     bool Ready() const;
     // Signals the postmaster and waits for it to end.
     void End(int signal);
-    // Sends a signal to the postmaster and each of its children.
-    void SignalAll(int signal) const;
+    // Sends a signal to the postmaster and each of its children, or to the children whose
+    // process title starts with `title` ("postgres: walreceiver").
+    void SignalAll(int signal, const std::string& title = {}) const;
 
     std::filesystem::path folder_;
     std::string settings_;
