@@ -3,26 +3,16 @@
 // server gone, the record kept.
 import assert from 'node:assert/strict';
 import http from 'node:http';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launchBrowser} from './support/browser.js';
-import {servePage} from './support/server.js';
-import {gameReady, kRoot, openGame, playSolution, waitForScene} from './support/game.js';
+import {gameReady, openGame, playSolution, startSite, waitForScene} from './support/game.js';
 
-const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web');
+// A profile of its own, not a private one: a private window installs nothing.
 let site;
 let browser;
-
-before(async () => {
-  site = await servePage(pageFolder);
-  // A profile of its own, not a private one: a private window installs nothing.
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let close;
+before(async () => ({site, browser, close} = await startSite()));
+after(() => close());
 
 // The headers and size of one file, as the server sends it to a browser taking `encodings`.
 function fetchHead(url, encodings) {

@@ -1,25 +1,15 @@
 // Links into the game: a value the game cannot take is the link's fault, said so with the way to
 // the game itself; a link opens only what the stage select would.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launchBrowser} from './support/browser.js';
-import {servePage} from './support/server.js';
-import {gameReady, kRoot, openGame, settings, waitForScene} from './support/game.js';
+import {gameReady, openGame, settings, startSite, waitForScene} from './support/game.js';
 
-const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web');
 let site;
 let browser;
-
-before(async () => {
-  site = await servePage(pageFolder);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let close;
+before(async () => ({site, browser, close} = await startSite()));
+after(() => close());
 
 // What the page shows in place of the game, once it shows something: {failure, plain link} or
 // null when the game runs.

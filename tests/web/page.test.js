@@ -4,32 +4,19 @@
 // on the desktop: in IndexedDB too, and the game starts afresh and says so in its log), a
 // failing script line, and the browser's back gesture.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
 
-import {launchBrowser} from './support/browser.js';
-import {servePage} from './support/server.js';
 import {storedContents, storedFiles} from './support/stored.js';
 import {
   closeHowToPlay, drag, fields, gameReady, kPhone, object, openFreshGame, openGame, playSolution,
-  settings, tap,
-  tapUntilScene, waitFor, waitForScene,
+  settings, startSite, tapUntilScene, waitFor, waitForScene,
 } from './support/game.js';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(root, 'build-web');
 let site;
 let browser;
-
-before(async () => {
-  site = await servePage(pageFolder);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let close;
+before(async () => ({site, browser, close} = await startSite()));
+after(() => close());
 
 const freshGame = (query) => openFreshGame(browser, site, query);
 

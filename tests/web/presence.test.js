@@ -1,27 +1,17 @@
 // The player looks away and comes back: a tab hidden behind another, with a level in play, and a
 // phone's full screen left and taken again.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launchBrowser} from './support/browser.js';
-import {servePage} from './support/server.js';
 import {
-  closeHowToPlay, fields, kPhone, kRoot, object, openFreshGame, tap, waitFor,
+  closeHowToPlay, fields, kPhone, object, openFreshGame, startSite, tap, waitFor,
 } from './support/game.js';
 
-const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web');
 let site;
 let browser;
-
-before(async () => {
-  site = await servePage(pageFolder);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let close;
+before(async () => ({site, browser, close} = await startSite()));
+after(() => close());
 
 // Notes, for every audio callback, whether the tab was hidden and whether it gave any sound.
 function listenToSound(page) {

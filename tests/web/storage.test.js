@@ -2,29 +2,20 @@
 // quota (a real one, set through the DevTools protocol), site data blocked by the player's
 // settings, and a private window.
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {launchBrowser} from './support/browser.js';
-import {servePage} from './support/server.js';
 import {notice, storedContents} from './support/stored.js';
 import {
-  dump, fields, gameReady, kRoot, object, onScreen, openFreshGame, openGame, playSolution, settings,
-  waitFor, waitForScene,
+  dump, fields, gameReady, object, onScreen, openFreshGame, openGame, playSolution, settings,
+  startSite, waitFor, waitForScene,
 } from './support/game.js';
 
-const pageFolder = process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web');
 let site;
 let browser;
-
-before(async () => {
-  site = await servePage(pageFolder);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  await site.close();
-});
+let close;
+before(async () => ({site, browser, close} = await startSite()));
+after(() => close());
 
 // The cover a tab shows while another has the game: its first line, or null when not shown.
 async function elsewhere(page) {

@@ -6,11 +6,25 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {launchBrowser} from './browser.js';
+import {servePage} from './server.js';
+
 export const kRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const kPhone = {width: 844, height: 390};
 const kReference = {width: 1280, height: 720};
 
 // A page opened again keeps its size and density unless given others.
+// The built page served (DEFLECT_WEB_BUILD, default build-web) and a browser for a test file:
+// resolves to {site, browser, close()}.
+export async function startSite(browserOptions) {
+  const site = await servePage(process.env.DEFLECT_WEB_BUILD || path.join(kRoot, 'build-web'));
+  const browser = await launchBrowser(browserOptions);
+  return {site, browser, close: async () => {
+    await browser.close();
+    await site.close();
+  }};
+}
+
 export async function openGame(browser, site, {query = '', viewport = null, page = null} = {}) {
   const tab = page || await browser.newPage();
   if (!tab.deflectLog) {
