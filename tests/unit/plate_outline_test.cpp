@@ -8,7 +8,6 @@
 #include "game/ball/player.h"
 #include "game/level_screen/ui_manager.h"
 #include "game/rules/settings_keys.h"
-#include "platform/graphics/sprite.h"
 #include "tests/support/test_world.h"
 
 namespace deflect {
@@ -27,7 +26,7 @@ protected:
     }
     Player& ball() { return world.Get<Player>("Player"); }
     GameObject& outline() { return world.Object("Player/PlateOutline"); }
-    float Shown() { return world.Get<Sprite>("Player/PlateOutline").color.a; }
+    bool Shown() { return outline().ActiveInHierarchy(); }
     // The outline's place relative to the ball.
     Vec3 Beside() { return outline().Position() - ball().gameObject().Position(); }
 
@@ -35,13 +34,13 @@ protected:
 };
 
 TEST_F(PlateOutlineTest, ShowsWhereTheReleaseWouldLayThePlateAndFollowsTheBall) {
-    EXPECT_EQ(Shown(), 0) << "no drag";
+    EXPECT_FALSE(Shown()) << "no drag";
     Input& input = world.engine().input();
     input.QueuePointer(PointerEventType::Press, {640, 360});
     world.RunFrames(1);
     input.QueuePointer(PointerEventType::Move, {740, 360});  // to the right: an upright plate
     world.RunFrames(1);
-    EXPECT_GT(Shown(), 0);
+    EXPECT_TRUE(Shown());
     const Vec3 right{kPlateDistanceFromBall, 0, 0};
     for (int frame = 0; frame < 20; ++frame) {
         EXPECT_NEAR(Beside().x, right.x, 1e-4f) << frame;
@@ -52,7 +51,7 @@ TEST_F(PlateOutlineTest, ShowsWhereTheReleaseWouldLayThePlateAndFollowsTheBall) 
     const Vec3 laidBeside = Beside();
     input.QueuePointer(PointerEventType::Release, {740, 360});
     world.RunFrames(1);
-    EXPECT_EQ(Shown(), 0) << "gone with the release";
+    EXPECT_FALSE(Shown()) << "gone with the release";
     const GameObject& plate = world.Object("PlatePerp");
     EXPECT_TRUE(world.Get<BlockDurations>("PlatePerp").isOn);
     EXPECT_NEAR(plate.Rotation(), 90, 1e-3f) << "laid as the outline showed";

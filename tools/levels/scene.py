@@ -15,7 +15,7 @@ def ball(start, gravity, rebound, survival=False):
         "audioWoodenHit": "@AudioWoodenHit",
         "audioExplodePlasticBag": "@AudioExplodePlasticBag",
         "audioCoin1": "@AudioCoin1",
-        "debugCrossLine": "@DebugCrossLine",
+        "debugCrossLine": "@Player/PlateOutline",
         "touchStartPointUI": "@TouchStartPointUI",
         "touchEndingPointUI": "@TouchEndingPointUI",
         "platePerp": "@PlatePerp",
@@ -37,16 +37,17 @@ def ball(start, gravity, rebound, survival=False):
             {"type": "CircleCollider", "radius": 0.15},
             {"type": "MovingBody"},
             player,
+            {"type": "PlateOutline", "player": "@Player", "outline": "@Player/PlateOutline"},
         ],
         "children": [
             {"name": "ParticleWhenPlayerIsKilled", "components": [
                 {"type": "ParticleEffect", "duration": 0.8, "count": 30, "speed": 3,
                  "size": 0.07, "color": [0.98, 0.82, 0.28, 1]}]},
-            # Where a release would lay the plate, while a drag is held; the plate's own size.
-            {"name": "PlateOutline", "components": [
+            # The drag's preview: where a release would lay the plate, the plate's own size,
+            # shown and turned by the ball's drag and placed by its PlateOutline.
+            {"name": "PlateOutline", "active": False, "components": [
                 {"type": "Sprite", "shape": "roundedOutline", "size": [0.6, 0.08],
-                 "color": [1, 1, 1, 0.5], "order": 6},
-                {"type": "PlateOutline", "player": "@Player"}]},
+                 "color": [1, 1, 1, 0.5], "order": 6}]},
         ],
     }
 
@@ -156,7 +157,7 @@ def edge_marker(name, target, color, icon, icon_size=(34, 34), distance=False,
 
 
 def screen(survival=False, how_to_play=False):
-    """The input surface, the drag markers and preview, the time text, the pause button and the
+    """The input surface, the drag markers, the time text, the pause button and the
     panels; later objects lie on top, so the panels cover the input surface when shown. The
     how-to-play panel, where a level has it, opens over everything and holds the level until its
     OK."""
@@ -165,10 +166,6 @@ def screen(survival=False, how_to_play=False):
             {"type": "UiRect", "size": [1280, 720]},
             {"type": "PointerEvents", "onPress": "@Player.SetTouchStartPoint",
              "onMove": "@Player.SettingTouchFinishPoint", "onRelease": "@Player.CreateDragBlock"}]},
-        {"name": "DebugCrossLine", "active": False, "position": [640, 90, 0], "components": [
-            {"type": "UiRect", "size": [110, 8]},
-            {"type": "Image", "shape": "roundedBox", "color": [1, 1, 1, 0.7],
-             "raycastTarget": False}]},
         {"name": "TouchStartPointUI", "position": [640, 360, 0], "components": [
             {"type": "UiRect", "size": [36, 36]},
             {"type": "Image", "shape": "circle", "color": [1, 1, 1, 1], "raycastTarget": False},
