@@ -24,7 +24,7 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event, const PointerMap
                 input.QueueBack();
             return Action::None;
         case SDL_WINDOWEVENT:
-            return WindowEvent(event.window.event);
+            return WindowEvent(event.window.event, input);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -40,8 +40,15 @@ WindowInput::Action WindowInput::Handle(const SDL_Event& event, const PointerMap
     }
 }
 
-WindowInput::Action WindowInput::WindowEvent(Uint8 event) {
+WindowInput::Action WindowInput::WindowEvent(Uint8 event, Input& input) {
     switch (event) {
+        // The player looked away: another window took the keyboard, or this one went off the
+        // screen.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            input.QueueAway();
+            return Action::None;
         case SDL_WINDOWEVENT_LEAVE:
             hover_.reset();
             return Action::None;

@@ -1,7 +1,8 @@
 #pragma once
 // SDL's events as the game's input. The mouse, or the first finger on a touch screen, is the
 // one pointer, handed on in reference pixels (y up) through the letterbox; Escape and Android's
-// back button are the back key; F11 asks for full screen and F3 for the debug overlay.
+// back button are the back key; F11 asks for full screen and F3 for the debug overlay. A window
+// that loses the keyboard, is minimised or hidden tells the game the player looked away.
 
 #include <optional>
 
@@ -33,7 +34,7 @@ public:
     std::optional<Vec2> Hover() const { return hover_; }
 
 private:
-    Action WindowEvent(Uint8 event);
+    Action WindowEvent(Uint8 event, Input& input);
     void Mouse(const SDL_Event& event, const PointerMapping& mapping, Input& input);
     void Finger(const SDL_Event& event, const PointerMapping& mapping, Input& input);
 

@@ -391,13 +391,43 @@ TEST(Window, ThePauseButtonFreezesTheLevelAndResumeGivesItBackAboutTwoSecondsLat
         << log;
 }
 
+// Taken off the screen, as a minimised window is, a running level pauses as the back key would
+// and waits for the player: the clock stands, however long the window stays away.
+TEST(Window, AWindowTakenOffTheScreenPausesTheRunningLevelUntilThePlayerResumes) {
+    ScratchDir dir;
+    WindowedGame game(dir, {"--scene", "Level_1"}, "", kCloseHowToPlay);
+    if (!game.HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed; the test needs a display";
+    ASSERT_EQ(game.Start(), "");
+    const auto launch = WaitForEvent(game.Trace(), "launch", "", nullptr, 20s);
+    ASSERT_TRUE(launch) << "no launch";
+    const double launched = (*launch)["realTime"].get<double>();
+    game.HideAndShow();
+    std::optional<json> paused;
+    for (double at = launched; !paused && at < launched + 6; at += WindowedGame::kDumpInterval) {
+        std::optional<json> dump = game.DumpAfter(at);
+        ASSERT_TRUE(dump);
+        if (PanelShown(*dump, "PanelPause")) paused = std::move(dump);
+    }
+    ASSERT_TRUE(paused) << "the level did not pause within 6 s of the window going away";
+    EXPECT_EQ((*paused)["timeScale"], 0.0);
+    const auto later = game.DumpAfter((*paused)["realTime"].get<double>() + 3);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(PanelShown(*later, "PanelPause")) << "no resume without the player";
+    EXPECT_EQ((*later)["timeScale"], 0.0);
+    EXPECT_EQ(DumpedFields(*later, "TextTimeLeft", "TimeLimit")["timelimit"],
+              DumpedFields(*paused, "TextTimeLeft", "TimeLimit")["timelimit"])
+        << "the clock stood";
+    const auto [status, log] = game.Stop();
+    ASSERT_TRUE(status) << "the game did not stop";
+    EXPECT_EQ(*status, 0) << log;
+}
+
 // The same run in a window and headless, each in a fresh data folder at difficulty 1.
 class WindowAndHeadless {
 public:
     // Empty when both ran; "skip" without Xvfb; else why not. what: the scene and its input,
     // by default Level_1 with the script.
-    std::string Run(const std::string& script, double seconds,
-                    std::vector<std::string> what = {}) {
+    std::string Run(const std::string& script, double seconds, std::vector<std::string> what = {}) {
         const std::optional<std::filesystem::path> xvfb = OnPath("Xvfb");
         if (!xvfb) return "skip";
         dir_.Write("s.txt", script);
@@ -408,8 +438,9 @@ public:
         for (const std::string run : {"window", "headless"}) {
             const std::string data = (dir_ / run).string();
             RunDeflect({"settings", "set", "Difficulty", "int", "1", "--data", data});
-            std::vector<std::string> args = {DEFLECT_BINARY, "--platform", "desktop", "--seed",
-                                             "1", "--clock", "2026-01-01T10:00:00", "--data", data};
+            std::vector<std::string> args = {
+                DEFLECT_BINARY, "--platform",          "desktop", "--seed", "1",
+                "--clock",      "2026-01-01T10:00:00", "--data",  data};
             if (what.empty()) what = {"--scene", "Level_1", "--script", (dir_ / "s.txt").string()};
             args.insert(args.end(), what.begin(), what.end());
             args.insert(args.end(),
@@ -533,8 +564,12 @@ TEST(Window, APlayersWindowIsTheAndroidGameUnlessToldOtherwise) {
                  {{"--config", (dir / "desktop.toml").string()}, "desktop"},
                  {{"--headless"}, "desktop"}};
     for (const auto& c : cases) {
-        std::vector<std::string> args = {DEFLECT_BINARY, "--seconds", "0.3", "--data",
-                                         (dir / "data").string(), "--trace",
+        std::vector<std::string> args = {DEFLECT_BINARY,
+                                         "--seconds",
+                                         "0.3",
+                                         "--data",
+                                         (dir / "data").string(),
+                                         "--trace",
                                          (dir / "t.jsonl").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Child game(args,

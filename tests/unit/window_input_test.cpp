@@ -117,6 +117,25 @@ TEST_F(WindowInputTest, EscapeAndTheAndroidBackButtonAreTheBackKey) {
     }
 }
 
+TEST_F(WindowInputTest, AWindowThatLosesTheKeyboardOrGoesOffTheScreenTellsThePlayerLookedAway) {
+    const struct {
+        Uint8 event;
+        bool away;
+    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MINIMIZED, true},
+                 {SDL_WINDOWEVENT_HIDDEN, true},     {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                 {SDL_WINDOWEVENT_RESTORED, false},  {SDL_WINDOWEVENT_LEAVE, false}};
+    for (const auto& c : cases) {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = c.event;
+        Send(window);
+        Deliver();
+        EXPECT_EQ(input.WentAway(), c.away) << int{c.event};
+        Deliver();
+        EXPECT_FALSE(input.WentAway()) << "seen for one frame only";
+    }
+}
+
 TEST_F(WindowInputTest, F11TogglesFullScreenAndClosingTheWindowQuits) {
     EXPECT_EQ(Send(Key(SDL_SCANCODE_F11)), WindowInput::Action::ToggleFullScreen);
     SDL_Event quit{};
