@@ -10,6 +10,7 @@
 #include "game/ball/start_hole.h"
 #include "game/ball/touch_points.h"
 #include "game/front_end/bt_enter_stage.h"
+#include "game/front_end/stage_select_pages.h"
 #include "game/front_end/ui_not_stage.h"
 #include "game/level_screen/edge_marker.h"
 #include "game/level_screen/panel_how_to_play.h"
@@ -60,8 +61,8 @@ void RegisterComponents() {
                 CircleCollider, PolygonCollider, MovingBody, Button, Image, Panel, PointerEvents,
                 ScrollView, Text, UiRect, VideoPlayer>();
     RegisterAll<BackgroundMusic, BlockDurations, CameraMoving, GameInits, GhostBall, PlateOutline,
-                Player, StartHole, TouchPoints, BtEnterStage, UINotStage, EdgeMarker,
-                PanelHowToPlay, UIManager, ChasingWalls, ItemAddThreeSeconds, ItemClear,
+                Player, StartHole, TouchPoints, BtEnterStage, StageSelectPages, UINotStage,
+                EdgeMarker, PanelHowToPlay, UIManager, ChasingWalls, ItemAddThreeSeconds, ItemClear,
                 ItemParticleDurations, LevelBounds, PlayerPositionForDebug, PolarMagnet,
                 RotatingWheel, SurvivalModeManager, TitleBackgroundImage, TrafficArea, TextGrade,
                 TextGradeString, TimeLimit, AdMobManager>();

@@ -319,6 +319,7 @@ def stage_view():
     return ui("ScrollViewOfLevels", [40, 330], [VIEW_WIDTH, 440], [
         {"type": "Image", "shape": "roundedBox", "color": GROUP},
         {"type": "ScrollView", "content": "@ContentOfScrollViewInLevelSelectScene"},
+        {"type": "StageSelectPages", "scrollView": "@ScrollViewOfLevels"},
     ], [content], pivot=[0, 0.5])
 
 
