@@ -330,13 +330,14 @@ Sequence UIManager::ResumeGameAfterWaiting(float secondsToWait) {
     // Ticks keep to a fixed beat from the start rather than from the frame that saw the last
     // one, and a frame longer than a tick takes every tick that fell due in it, so the countdown
     // lasts its seconds at any frame rate.
-    double beat = SequenceClock::Real();
+    double beat = engine().time().gameRealtime;
     // Float steps on purpose: 2 - 80 ticks stays just above 0, so the digit never reads 0.
     for (float remaining = secondsToWait; remaining >= 0; remaining -= kResumeTick) {
         if (textResumeWaitingOfPanelPause)
             textResumeWaitingOfPanelPause->text = std::to_string(CeilToInt(remaining));
         beat += kResumeTick;
-        if (beat > SequenceClock::Real()) co_await WaitRealtime(beat - SequenceClock::Real());
+        if (beat > engine().time().gameRealtime)
+            co_await WaitRealtime(beat - engine().time().gameRealtime);
         if (waitingGaugeCircleOfPanelPause)
             waitingGaugeCircleOfPanelPause->fillAmount += kResumeTick / secondsToWait;
     }

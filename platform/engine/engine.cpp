@@ -16,19 +16,7 @@ namespace {
 // Waits end on the first frame whose clock reaches their end; frame steps such as 1/60 do not
 // add up exactly, so allow for rounding.
 constexpr double kTimeEpsilon = 1e-9;
-
-double& ScaledClock() {
-    static double clock = 0;
-    return clock;
-}
-double& RealClock() {
-    static double clock = 0;
-    return clock;
-}
 }  // namespace
-
-double& SequenceClock::Scaled() { return ScaledClock(); }
-double& SequenceClock::Real() { return RealClock(); }
 
 Engine::Engine(Options options, SettingsStore& settings)
     : options_(std::move(options)),
@@ -36,8 +24,6 @@ Engine::Engine(Options options, SettingsStore& settings)
       random_(options_.seed),
       contacts_(std::make_unique<ContactSystem>()),
       pointer_(std::make_unique<PointerRouter>(*this)) {
-    SequenceClock::Scaled() = 0;
-    SequenceClock::Real() = 0;
     app_.platform = options_.config.platform;
     input_.AddListener([this](const PointerEvent& event) { pointer_->Handle(event); });
 }
@@ -60,8 +46,8 @@ void Engine::LoadScene(std::string sceneName) {
 
 void Engine::LoadSceneFile(std::filesystem::path file) {
     pendingLoad_ = std::make_shared<SceneLoad>();
-    pendingLoad_->data = std::make_shared<SceneData>(
-        ReadSceneFile(file, options_.dataRoot / "scenes" / "prefabs"));
+    pendingLoad_->data =
+        std::make_shared<SceneData>(ReadSceneFile(file, options_.dataRoot / "scenes" / "prefabs"));
     pendingLoad_->sceneName = pendingLoad_->data->name;
     pendingLoad_->progress = 0.9f;
 }
@@ -75,8 +61,8 @@ void Engine::ActivateDueScene() {
     if (!pendingLoad_) return;
     std::shared_ptr<SceneLoad> load = pendingLoad_;
     if (!load->data) {
-        load->data = std::make_shared<SceneData>(ReadSceneFile(
-            SceneFile(load->sceneName), options_.dataRoot / "scenes" / "prefabs"));
+        load->data = std::make_shared<SceneData>(
+            ReadSceneFile(SceneFile(load->sceneName), options_.dataRoot / "scenes" / "prefabs"));
         load->progress = 0.9f;
     }
     if (!load->allowSceneActivation) return;
@@ -221,16 +207,26 @@ bool Engine::RunsNow(const GameObject& object) const {
 void Engine::StartSequence(GameObject& host, Sequence sequence) {
     if (sequence.Done() || !host.ActiveInHierarchy()) return;
     sequence.Resume();  // runs to its first wait now
-    if (!sequence.Done()) sequences_.push_back({&host, std::move(sequence)});
+    if (sequence.Done()) return;
+    StartWait(sequence.Wait());
+    sequences_.push_back({&host, std::move(sequence)});
+}
+
+void Engine::StartWait(WaitState& wait) const {
+    if (wait.kind == WaitState::Kind::ScaledSeconds) wait.until = time_.time + wait.seconds;
+    if (wait.kind == WaitState::Kind::RealSeconds) wait.until = time_.gameRealtime + wait.seconds;
 }
 
 bool Engine::WaitOver(const WaitState& wait) const {
     switch (wait.kind) {
-        case WaitState::Kind::NextFrame: return true;
-        case WaitState::Kind::ScaledSeconds: return time_.time + kTimeEpsilon >= wait.until;
+        case WaitState::Kind::NextFrame:
+            return true;
+        case WaitState::Kind::ScaledSeconds:
+            return time_.time + kTimeEpsilon >= wait.until;
         case WaitState::Kind::RealSeconds:
             return time_.gameRealtime + kTimeEpsilon >= wait.until;
-        case WaitState::Kind::Until: return (*wait.condition)();
+        case WaitState::Kind::Until:
+            return (*wait.condition)();
     }
     return true;
 }
@@ -245,6 +241,7 @@ void Engine::ResumeSequences() {
         // Take the sequence out while it runs: it may start others and grow the list.
         Sequence running = std::move(sequences_[i].sequence);
         running.Resume();
+        if (!running.Done()) StartWait(running.Wait());
         sequences_[i].sequence = std::move(running);
     }
     std::erase_if(sequences_, [](const RunningSequence& running) {
@@ -312,8 +309,9 @@ Placement Engine::DrawnPlacement(const GameObject& object) const {
     const GameObject* parent = object.Parent();
     if (!parent) return local;
     const Placement above = DrawnPlacement(*parent);
-    return {above.position + Rotated(ScaledBy(local.position, parent->LossyScale()), above.rotation),
-            above.rotation + local.rotation};
+    return {
+        above.position + Rotated(ScaledBy(local.position, parent->LossyScale()), above.rotation),
+        above.rotation + local.rotation};
 }
 
 void Engine::RunFixedSteps() {
@@ -342,8 +340,6 @@ void Engine::RunFrame(double realDelta) {
     time_.deltaTime = suspended_ ? 0 : realDelta * time_.timeScale;
     time_.time += time_.deltaTime;
     if (!suspended_) time_.gameRealtime += realDelta;
-    SequenceClock::Scaled() = time_.time;
-    SequenceClock::Real() = time_.gameRealtime;
 
     if (onFrameStart) onFrameStart();
     if (!suspended_) ActivateDueScene();

@@ -135,6 +135,8 @@ private:
     void ResumeSequences();
     template <class Call>
     void ForEachActiveComponent(Call call);
+    // A wait the sequence has just begun ends its length from now.
+    void StartWait(WaitState& wait) const;
     bool WaitOver(const WaitState& wait) const;
     // Whether an object runs this frame: always, unless the game is suspended under a panel.
     bool RunsNow(const GameObject& object) const;

@@ -25,9 +25,12 @@ namespace deflect {
 
 // What a suspended sequence is waiting for. The runner checks it once per frame. It is trivially
 // destructible on purpose: GCC 12 may destroy temporaries of a co_await expression twice.
+// A timed wait holds its length; the engine that resumes the sequence sets its end on its own
+// clock as the sequence suspends, so no clock is shared between engines.
 struct WaitState {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until } kind = Kind::NextFrame;
-    double until = 0;                                // end time on the matching clock
+    double seconds = 0;                                // the wait's length
+    double until = 0;                                  // its end on the matching clock
     const std::function<bool()>* condition = nullptr;  // for Until; lives in the sequence
 };
 
@@ -72,12 +75,6 @@ private:
     Handle handle_;
 };
 
-// The clocks a wait measures against, kept by the engine.
-struct SequenceClock {
-    static double& Scaled();
-    static double& Real();
-};
-
 namespace detail {
 struct WaitAwaiter {
     WaitState state;
@@ -89,18 +86,20 @@ struct WaitAwaiter {
 
 // Scaled time: stretches with the time scale and halts while it is 0.
 inline detail::WaitAwaiter WaitSeconds(double seconds) {
-    return {{WaitState::Kind::ScaledSeconds, SequenceClock::Scaled() + seconds, nullptr}};
+    return {{WaitState::Kind::ScaledSeconds, seconds, 0, nullptr}};
 }
 inline detail::WaitAwaiter WaitRealtime(double seconds) {
-    return {{WaitState::Kind::RealSeconds, SequenceClock::Real() + seconds, nullptr}};
+    return {{WaitState::Kind::RealSeconds, seconds, 0, nullptr}};
 }
 // The condition must be a named variable of the sequence, so it outlives the wait:
 //     const std::function<bool()> loaded = [&] { return load->isDone; };
 //     co_await WaitUntil(loaded);
 inline detail::WaitAwaiter WaitUntil(const std::function<bool()>& condition) {
-    return {{WaitState::Kind::Until, 0, &condition}};
+    return {{WaitState::Kind::Until, 0, 0, &condition}};
 }
 detail::WaitAwaiter WaitUntil(std::function<bool()>&& condition) = delete;
-inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0, nullptr}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{WaitState::Kind::NextFrame, 0, 0, nullptr}};
+}
 
 }  // namespace deflect

@@ -114,6 +114,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, SequenceWaitTest,
                                            WaitCase{"scaled", 0, 0}, WaitCase{"real", 1, 4},
                                            WaitCase{"real", 0, 4}));
 
+// A wait begun between frames, as a test or a service answer may begin one, is timed on its own
+// engine's clock, whatever another engine of the same process has run meanwhile.
+TEST_F(EngineTest, EachEngineTimesItsSequencesOnItsOwnClock) {
+    world.WriteScene("S", ProbeScene());
+    world.Start("S");
+    world.RunSeconds(3);
+    testing::TestWorld other;
+    other.WriteScene("S", ProbeScene());
+    other.Start("S");
+    Probe& probe = world.Get<Probe>("Probe");
+    probe.wait = "real";
+    probe.StartSequence(probe.Waiting());
+    world.RunSeconds(0.25);
+    EXPECT_EQ(probe.resumed, 0);
+    world.RunSeconds(0.5);
+    EXPECT_EQ(probe.resumed, 1);
+}
+
 TEST_F(EngineTest, SequencesEndWithTheirHost) {
     world.WriteScene("S", ProbeScene("real"));
     world.Start("S");
