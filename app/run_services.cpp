@@ -7,7 +7,6 @@
 
 #include "app/http_backend.h"
 
-#include "platform/automation/dump_sections.h"
 #include "platform/automation/panels_section.h"
 #include "platform/emulated/emulated_ads.h"
 #include "platform/emulated/emulated_game_services.h"
@@ -36,10 +35,9 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
         server_ = server.get();
         gameServices_ = std::move(server);
     } else {
-        gameServices_ =
-            std::make_unique<EmulatedGameServices>(engine.config(), engine.dataDir(), answers_,
-                                                   calls_, [&engine] { return engine.Now(); },
-                                                   &engine);
+        gameServices_ = std::make_unique<EmulatedGameServices>(
+            engine.config(), engine.dataDir(), answers_, calls_, [&engine] { return engine.Now(); },
+            &engine);
     }
     ads_ = std::make_unique<EmulatedAds>(engine, answers_, calls_, EmulatedAds::Options{windowed});
     review_ = std::make_unique<EmulatedReview>(engine, answers_, calls_);
@@ -52,16 +50,20 @@ RunServices::RunServices(Engine& engine, bool windowed) : engine_(engine) {
         else
             DeliverAnswers();
     };
-    AddPanelsSection();
-    DumpSections::Add("services", [this](Engine&) { return nlohmann::json(calls_.List()); });
-    DumpSections::Add("telemetry", [this](Engine&) { return nlohmann::json(telemetry_->Posts()); });
+    RunContext& run = engine.run();
+    run.gameServices = gameServices_.get();
+    run.ads = ads_.get();
+    run.review = review_.get();
+    run.telemetry = telemetry_.get();
+    run.dumpSections["panels"] = ActivePanels;
+    run.dumpSections["services"] = [this](Engine&) { return nlohmann::json(calls_.List()); };
+    run.dumpSections["telemetry"] = [this](Engine&) { return nlohmann::json(telemetry_->Posts()); };
 }
 
 RunServices::~RunServices() {
     if (const int dropped = Shutdown(); dropped > 0)
         Log::Write(fmt::format("{} request(s) still on the network at exit were dropped", dropped));
-    DumpSections::Remove("services");
-    DumpSections::Remove("telemetry");
+    engine_.run() = RunContext{};
     engine_.onFrameStart = nullptr;
 }
 

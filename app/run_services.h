@@ -2,9 +2,9 @@
 // The phone services of one game run put together: the game-services client (emulated, or over
 // deflect-server as the configuration's [services] backend says), the emulated ads and review,
 // the HTTP client and the telemetry poster, with the queue that hands their answers to the frame
-// thread. The app makes one per run, after the engine and ended before it; game code
-// reaches each service through its interface's Current(). It fills the dump's "services" and
-// "telemetry" lists.
+// thread. The app makes one per run, after the engine and ended before it, and hands each service
+// to the engine's run context, where game code reaches it. It fills the dump's "panels",
+// "services" and "telemetry" lists.
 
 #include <memory>
 

@@ -323,7 +323,8 @@ void Player::ReportSurvivalScore() {
     if (!(score > static_cast<float>(lastSurvivalModeScore))) return;
     const int32_t best = CeilToInt(score);
     engine().settings().SetInt(keys::kBestSurvivalModeScore, best);
-    GPGSBinder::Inst().ReportLeaderboard(GPGSIds::Of(engine()).leaderboard_global_ranking, best);
+    GPGSBinder::Of(engine()).ReportLeaderboard(GPGSIds::Of(engine()).leaderboard_global_ranking,
+                                               best);
 }
 
 void Player::ReleaseMemory() {

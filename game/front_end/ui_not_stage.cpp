@@ -181,7 +181,7 @@ void UINotStage::OnCreate() {
 }
 
 void UINotStage::OnFirstFrame() {
-    if (!GPGSBinder::Inst().CurrentUser().authenticated) LogInGPGS();
+    if (!GPGSBinder::Of(engine()).CurrentUser().authenticated) LogInGPGS();
     if (OnScene(kOptionsScene)) {
         ShowPlayLogsInStartInPage_Options();
         // The options page has a difficulty button too, so its caption is shown here as well.
@@ -455,36 +455,37 @@ void ReportBestScore(Engine& engine) {
     const int32_t best = settings.HasKey(keys::kBestSurvivalModeScore)
                              ? settings.GetInt(keys::kBestSurvivalModeScore)
                              : 0;
-    GPGSBinder::Inst().ReportLeaderboard(GPGSIds::Of(engine).leaderboard_global_ranking, best);
+    GPGSBinder::Of(engine).ReportLeaderboard(GPGSIds::Of(engine).leaderboard_global_ranking, best);
 }
 
 bool SignedInOnAndroid(Engine& engine) {
-    return engine.app().IsAndroid() && GPGSBinder::Inst().CurrentUser().authenticated;
+    return engine.app().IsAndroid() && GPGSBinder::Of(engine).CurrentUser().authenticated;
 }
 }  // namespace
 
 void UINotStage::LogInGPGS() {
     if (!OnAndroidElseSay(engine(), kNotSigningIn)) return;
-    GPGSBinder::Inst().Login();
+    GPGSBinder::Of(engine()).Login();
     // At once: the sign-in has not answered yet.
     ReportBestScore(engine());
 }
 
 void UINotStage::LogOutGPGS() {
     if (!OnAndroidElseSay(engine(), kNotSigningOut)) return;
-    GPGSBinder::Inst().Logout();
+    GPGSBinder::Of(engine()).Logout();
 }
 
 void UINotStage::LogInWithAnotherGoogleAccount() {
     if (!OnAndroidElseSay(engine(), kNotSigningInAgain)) return;
-    GPGSBinder::Inst().Logout();
-    GPGSBinder::Inst().Login();
+    GPGSBinder::Of(engine()).Logout();
+    GPGSBinder::Of(engine()).Login();
     Log::Write("재로그인");
 }
 
 void UINotStage::ShowLeaderBoardGlobalRanking() {
     if (!OnAndroidElseSay(engine(), kNotShowingLeaderboard)) return;
-    GPGSBinder::Inst().ShowTargetLeaderboardUI(GPGSIds::Of(engine()).leaderboard_global_ranking);
+    GPGSBinder::Of(engine()).ShowTargetLeaderboardUI(
+        GPGSIds::Of(engine()).leaderboard_global_ranking);
 }
 
 void UINotStage::SubmitBestSurvivalModeScore() {
@@ -495,7 +496,7 @@ void UINotStage::SubmitBestSurvivalModeScore() {
 
 void UINotStage::OpenAchievementUI() {
     if (!OnAndroidElseSay(engine(), kNotShowingAchievements)) return;
-    GPGSBinder::Inst().ShowAchievementUI();
+    GPGSBinder::Of(engine()).ShowAchievementUI();
 }
 
 void UINotStage::LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel() {
@@ -503,7 +504,7 @@ void UINotStage::LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePane
         Log::Write(kNotShowingRank);
         return;
     }
-    GPGSBinder::Inst().LoadCustomLeaderboardArray(
+    GPGSBinder::Of(engine()).LoadCustomLeaderboardArray(
         GPGSIds::Of(engine()).leaderboard_global_ranking, 1, LeaderboardStart::PlayerCentered,
         LeaderboardSpan::Daily,
         WhileAlive<bool, LeaderboardPage>(
@@ -514,15 +515,16 @@ void UINotStage::LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePane
 // beside it; the later answers write last.
 void UINotStage::OnRankPage(bool topScores, const LeaderboardPage& page,
                             int64_t valueToBeSetAsRankText) {
-    const RankStep step = topScores ? AfterTopScoresPage(page, GPGSBinder::Inst().CurrentUser().id,
-                                                         valueToBeSetAsRankText)
-                                    : AfterPlayerCenteredPage(page);
+    const RankStep step = topScores
+                              ? AfterTopScoresPage(page, GPGSBinder::Of(engine()).CurrentUser().id,
+                                                   valueToBeSetAsRankText)
+                              : AfterPlayerCenteredPage(page);
     for (const std::string& line : step.log) Log::Write(line);
     if (step.testText) SetText(testText, *step.testText);
     if (step.rankText) SetText(globalRankingGPGSTextOnSurvivalModePanel, *step.rankText);
     if (step.suffix) SetText(globalRankingSuffix, *step.suffix);
     if (!step.askTopScores) return;
-    GPGSBinder::Inst().LoadCustomLeaderboardArray(
+    GPGSBinder::Of(engine()).LoadCustomLeaderboardArray(
         GPGSIds::Of(engine()).leaderboard_global_ranking, 25, LeaderboardStart::TopScores,
         LeaderboardSpan::Daily,
         WhileAlive<bool, LeaderboardPage>(
@@ -603,10 +605,10 @@ void UINotStage::PlayGameCloudDataSave() {
         EndCloudWork(panelSavingDataToCloudIsFailed);
         return;
     }
-    GPGSBinder::Inst().SaveCloud(
+    GPGSBinder::Of(engine()).SaveCloud(
         kCloudSaveData, record, WhileAlive<bool>([this, bestScore, playLogs](bool saved) {
             if (!saved) return EndCloudWork(panelSavingDataToCloudIsFailed);
-            GPGSBinder::Inst().SaveCloud(
+            GPGSBinder::Of(engine()).SaveCloud(
                 kCloudBestScore, bestScore, WhileAlive<bool>([this, playLogs](bool scoreSaved) {
                     if (!scoreSaved) return EndCloudWork(panelSavingDataToCloudIsFailed);
                     BackUpTheRest(playLogs);
@@ -616,8 +618,8 @@ void UINotStage::PlayGameCloudDataSave() {
 
 // The play log and its count are sent without waiting for their outcome.
 void UINotStage::BackUpTheRest(const std::string& playLogs) {
-    GPGSBinder::Inst().SaveCloud(kCloudPlayLogs, playLogs);
-    GPGSBinder::Inst().SaveCloud(
+    GPGSBinder::Of(engine()).SaveCloud(kCloudPlayLogs, playLogs);
+    GPGSBinder::Of(engine()).SaveCloud(
         kCloudTheNumberOfPlayLogs,
         fmt::format("{}", engine().settings().GetInt(keys::kTheNumberOfPlayLogs)));
     EndCloudWork(panelSavingDataToCloudIsDone);
@@ -627,10 +629,10 @@ void UINotStage::PlayGameCloudDataLoad() {
     if (!OnAndroidElseSay(engine(), kNotRestoring)) return;
     Show(panelCautionBeforeRestore, false);
     Show(panelLoadingCloud, true);
-    GPGSBinder::Inst().LoadCloud(
+    GPGSBinder::Of(engine()).LoadCloud(
         kCloudSaveData, WhileAlive<bool, std::string>([this](bool loaded, std::string record) {
             if (!loaded) return EndCloudWork(panelLoadingDataFromCloudIsFailed);
-            GPGSBinder::Inst().LoadCloud(
+            GPGSBinder::Of(engine()).LoadCloud(
                 kCloudBestScore, WhileAlive<bool, std::string>(
                                      [this, record](bool scoreLoaded, std::string bestScore) {
                                          RestoreFromBestScore(record, scoreLoaded, bestScore);
@@ -663,13 +665,14 @@ void UINotStage::RestoreFromBestScore(const std::string& record, bool succeeded,
         StoreRestoredProgress(settings, *cloud);
         if (!alive.expired()) ShowUndoRestore();
     };
-    GPGSBinder::Inst().LoadCloud(kCloudPlayLogs, [cloud, store, alive = std::weak_ptr<int>(alive_),
-                                                  this](bool loaded, std::string playLogs) {
-        if (loaded) cloud->playLogs = playLogs;
-        store();
-        if (!alive.expired()) RestorePlayLogs(loaded, playLogs);
-    });
-    GPGSBinder::Inst().LoadCloud(
+    GPGSBinder::Of(engine()).LoadCloud(kCloudPlayLogs,
+                                       [cloud, store, alive = std::weak_ptr<int>(alive_), this](
+                                           bool loaded, std::string playLogs) {
+                                           if (loaded) cloud->playLogs = playLogs;
+                                           store();
+                                           if (!alive.expired()) RestorePlayLogs(loaded, playLogs);
+                                       });
+    GPGSBinder::Of(engine()).LoadCloud(
         kCloudTheNumberOfPlayLogs,
         [cloud, store, alive = std::weak_ptr<int>(alive_), this](bool loaded, std::string count) {
             if (loaded) cloud->theNumberOfPlayLogs = ParseRestoredNumber(count);

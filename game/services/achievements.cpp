@@ -62,18 +62,18 @@ std::vector<std::string> SurvivalModeAchievements(const GPGSIds& ids, int score)
 void UnlockBasicLevelAchievement(Engine& engine, int level) {
     if (!engine.app().IsAndroid()) return;
     if (std::optional<std::string> id = BasicLevelAchievement(GPGSIds::Of(engine), level))
-        GPGSBinder::Inst().UnlockAchievement(std::move(*id));
+        GPGSBinder::Of(engine).UnlockAchievement(std::move(*id));
 }
 
 void UnlockSurvivalModeAchievement(Engine& engine, float timelimit) {
     if (!engine.app().IsAndroid()) return;
     const int score = SurvivalModeScore(timelimit);
     for (std::string& id : SurvivalModeAchievements(GPGSIds::Of(engine), score))
-        GPGSBinder::Inst().UnlockAchievement(std::move(id));
+        GPGSBinder::Of(engine).UnlockAchievement(std::move(id));
 }
 
 void UnlockTimeOutAchievement(Engine& engine) {
-    GPGSBinder::Inst().UnlockAchievement(GPGSIds::Of(engine).achievement_time_out);
+    GPGSBinder::Of(engine).UnlockAchievement(GPGSIds::Of(engine).achievement_time_out);
 }
 
 }  // namespace deflect

@@ -54,7 +54,7 @@ void AdMobManager::OnCreate() {
 }
 
 void AdMobManager::OnFirstFrame() {
-    if (AdsSdk* sdk = AdsSdk::Current())
+    if (AdsSdk* sdk = engine().run().ads)
         sdk->SetRequestConfiguration({{engine().config().ads.testDeviceId}});
     if (engine().ActiveScene().name != kInitialScene) return;
     if (engine().app().IsAndroid()) {
@@ -79,7 +79,7 @@ AdRequest AdMobManager::GetAdRequest() const {
 }
 
 void AdMobManager::LoadBannerAd() {
-    AdsSdk* sdk = AdsSdk::Current();
+    AdsSdk* sdk = engine().run().ads;
     if (!sdk) return;
     const Config::Ads& ads = engine().config().ads;
     bannerAd = sdk->CreateBanner(isTestMode ? ads.bannerTestUnit : ads.bannerUnit,
@@ -98,7 +98,7 @@ void AdMobManager::ToggleBannerAd(bool b) {
 
 void AdMobManager::LoadFrontAd() {
     Log::Write("전면광고로드함");
-    AdsSdk* sdk = AdsSdk::Current();
+    AdsSdk* sdk = engine().run().ads;
     if (!sdk) return;
     if (frontAd) frontAd->Destroy();
     const Config::Ads& ads = engine().config().ads;
@@ -114,7 +114,7 @@ void AdMobManager::ShowFrontAd() {
 }
 
 void AdMobManager::LoadRewardAd() {
-    AdsSdk* sdk = AdsSdk::Current();
+    AdsSdk* sdk = engine().run().ads;
     if (!sdk) return;
     const Config::Ads& ads = engine().config().ads;
     // The ad this replaces keeps its handlers, so a reward from it still arrives.

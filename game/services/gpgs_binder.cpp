@@ -1,5 +1,6 @@
 #include "game/services/gpgs_binder.h"
 
+#include "platform/engine/engine.h"
 #include "platform/services/game_services.h"
 
 namespace deflect {
@@ -11,14 +12,8 @@ bool Succeeded(ServiceStatus status) {
 
 }  // namespace
 
-GPGSBinder& GPGSBinder::Inst() {
-    static GPGSBinder inst;
-    return inst;
-}
-
-GameServices* GPGSBinder::Client() const {
-    if (client_) return client_;
-    return GameServices::Current();
+GPGSBinder GPGSBinder::Of(Engine& engine) {
+    return GPGSBinder(engine.run().gameServices);
 }
 
 SavedGames* GPGSBinder::SavedGame() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The game's one adapter over the game-services client. Callers pass plain values and get a
+// The game's adapter over the game-services client. Callers pass plain values and get a
 // success flag back through their callback (on the frame thread); every status other than the
-// client's plain success reads as false. The adapter keeps no game state and never retries.
+// client's plain success reads as false. The adapter keeps no game state and never retries: it
+// is only a view of its run's client, made where it is needed.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "platform/services/game_services.h"
 
 namespace deflect {
+
+class Engine;
 
 class GPGSBinder {
 public:
@@ -22,12 +25,12 @@ public:
     using OnEvent = std::function<void(bool success, ServiceEvent event)>;
     using OnEvents = std::function<void(bool success, std::vector<ServiceEvent> events)>;
 
-    static GPGSBinder& Inst();
+    // Over the engine's run's client. Without a client every operation does nothing and no
+    // callback runs.
+    static GPGSBinder Of(Engine& engine);
+    explicit GPGSBinder(GameServices* client) : client_(client) {}
 
-    // The client: the run's (RunServices), unless one is attached in its place. Without a
-    // client every operation does nothing and no callback runs.
-    void Attach(GameServices* client) { client_ = client; }
-    GameServices* Client() const;
+    GameServices* Client() const { return client_; }
     SavedGames* SavedGame() const;
     ServiceEvents* Events() const;
     // The platform's record of the local user; `authenticated` tells whether one is signed in.
@@ -58,8 +61,7 @@ public:
     void LoadAllEvent(OnEvents onEventsLoaded = {});
 
 private:
-    GPGSBinder() = default;
-    GameServices* client_ = nullptr;
+    GameServices* client_;
 };
 
 }  // namespace deflect

@@ -28,8 +28,8 @@ bool InAppReviewFlow::LaunchDue(Engine& engine, const Player* ball) {
            engine.settings().GetInt(keys::kTheCountOfClear, 0) >= kClearsToLaunch;
 }
 
-Sequence InAppReviewFlow::RequestInAppReviewFlow() {
-    reviewManager = ReviewService::Current();
+Sequence InAppReviewFlow::RequestInAppReviewFlow(Engine& engine) {
+    reviewManager = engine.run().review;
     if (!reviewManager) co_return;
     const auto request = reviewManager->RequestReviewFlow();
     const std::function<bool()> answered = [&request] { return request->isDone; };
@@ -47,7 +47,7 @@ Sequence InAppReviewFlow::LauchInAppReviewFlowWhenClear() {
 }
 
 void InAppReviewFlow::RequestWhenDue(Component& host) {
-    if (RequestDue(host.engine())) host.StartSequence(RequestInAppReviewFlow());
+    if (RequestDue(host.engine())) host.StartSequence(RequestInAppReviewFlow(host.engine()));
 }
 
 void InAppReviewFlow::LaunchWhenDue(Component& host, const Player* ball) {

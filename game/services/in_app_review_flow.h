@@ -32,8 +32,9 @@ public:
     // changes nothing), for grade A of the ball, on Android, after 12 clears.
     static bool LaunchDue(Engine& engine, const Player* ball);
 
-    // The request step: asks, waits, keeps the information when the answer has no error.
-    Sequence RequestInAppReviewFlow();
+    // The request step: asks the run's review service, waits, keeps the information when the
+    // answer has no error.
+    Sequence RequestInAppReviewFlow(Engine& engine);
     // The launch step: shows the review screen with the kept information (nothing without any),
     // waits until it is done, then forgets the information whatever the outcome.
     Sequence LauchInAppReviewFlowWhenClear();

@@ -3,17 +3,18 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/engine.h"
 #include "platform/services/telemetry_poster.h"
 
 namespace deflect {
 
-Sequence SendToSpreadSheet(Engine& /*engine*/, std::string comRow, int comColumn) {
-    TelemetryPoster* poster = TelemetryPoster::Current();
+Sequence SendToSpreadSheet(Engine& engine, std::string comRow, int comColumn) {
+    TelemetryPoster* poster = engine.run().telemetry;
     if (!poster) co_return;
     // Shared with the poster: the post may outlive this sequence when its host goes away.
     auto over = std::make_shared<bool>(false);
     poster->Post({{"comColumn", std::to_string(comColumn)}, {"comRow", comRow}},
-                          [over] { *over = true; });
+                 [over] { *over = true; });
     const std::function<bool()> posted = [over] { return *over; };
     co_await WaitUntil(posted);
 }

@@ -1,10 +1,7 @@
 #pragma once
-// Extra top-level sections of the state dump, filled by the parts that own the facts (telemetry,
-// the emulated services, the UI panels). A section nobody fills is an empty list.
-
-#include <functional>
-#include <string>
-#include <string_view>
+// The state dump's top-level sections beyond the engine's own, filled by the parts that own the
+// facts (telemetry, the emulated services, the UI panels), each added to the engine's run context
+// by the part that fills it. A section nobody fills is an empty list.
 
 #include <nlohmann/json.hpp>
 
@@ -12,15 +9,7 @@ namespace deflect {
 
 class Engine;
 
-class DumpSections {
-public:
-    using Section = std::function<nlohmann::json(Engine&)>;
-
-    // Replaces any section of the same name.
-    static void Add(std::string name, Section section);
-    static void Remove(std::string_view name);
-    // Writes every section into the dump, the empty defaults first.
-    static void Fill(Engine& engine, nlohmann::json& dump);
-};
+// Writes every section of the engine's run into the dump, the empty defaults first.
+void FillDumpSections(Engine& engine, nlohmann::json& dump);
 
 }  // namespace deflect

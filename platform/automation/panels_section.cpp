@@ -1,6 +1,5 @@
 #include "platform/automation/panels_section.h"
 
-#include "platform/automation/dump_sections.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/panel.h"
 
@@ -12,10 +11,6 @@ nlohmann::json ActivePanels(Engine& engine) {
         if (object->ActiveInHierarchy() && object->GetComponent<Panel>())
             names.push_back(object->Name());
     return names;
-}
-
-void AddPanelsSection() {
-    DumpSections::Add("panels", ActivePanels);
 }
 
 }  // namespace deflect

@@ -8,8 +8,5 @@ namespace deflect {
 class Engine;
 
 nlohmann::json ActivePanels(Engine& engine);
-// Adds the section to every dump; done as a run's services start, and again by whoever removed
-// it.
-void AddPanelsSection();
 
 }  // namespace deflect

@@ -141,7 +141,7 @@ json StateDump(Engine& engine) {
     for (const GameObject* object : engine.Objects()) objects.push_back(ObjectState(*object));
     dump["objects"] = std::move(objects);
     dump["log"] = Log::Lines();
-    DumpSections::Fill(engine, dump);
+    FillDumpSections(engine, dump);
     return dump;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/app_services.h"
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
+#include "platform/engine/run_context.h"
 #include "platform/engine/time.h"
 
 namespace deflect {
@@ -61,6 +62,8 @@ public:
     Input& input() { return input_; }
     SettingsStore& settings() { return settings_; }
     AppServices& app() { return app_; }
+    // The run's services and dump sections (run_context.h).
+    RunContext& run() { return run_; }
     LocalClock& clock() { return clock_; }
     LocalClock::LocalTime Now() const { return clock_.Now(time_.realtimeSinceStartup); }
     std::mt19937_64& random() { return random_; }
@@ -146,6 +149,7 @@ private:
     Time time_;
     Input input_;
     AppServices app_;
+    RunContext run_;
     LocalClock clock_;
     std::mt19937_64 random_;
     std::unique_ptr<ContactSystem> contacts_;

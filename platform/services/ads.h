@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/current_instance.h"
-
 namespace deflect {
 
 // A plain request: no keywords, targeting or extras.
@@ -71,7 +69,7 @@ public:
     std::function<void(const Reward&)> onUserEarnedReward;
 };
 
-class AdsSdk : public CurrentInstance<AdsSdk> {
+class AdsSdk {
 public:
     virtual ~AdsSdk() = default;
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/current_instance.h"
-
 namespace deflect {
 
 // How a request ended. Only Success counts as success; stale data is a failure for the game.
@@ -132,7 +130,7 @@ const char* LeaderboardCollectionName(LeaderboardCollection collection);
 // --- the client
 // -----------------------------------------------------------------------------------
 
-class GameServices : public CurrentInstance<GameServices> {
+class GameServices {
 public:
     using Done = std::function<void(ServiceStatus)>;
     using AchievementsListed = std::function<void(ServiceStatus, std::vector<AchievementState>)>;

@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/services/current_instance.h"
-
 namespace deflect {
 
 enum class ReviewErrorCode { NoError, ServiceUnavailable, InvalidRequest, AlreadyShowing };
@@ -30,7 +28,7 @@ struct ReviewLaunchOperation {
     ReviewErrorCode error = ReviewErrorCode::NoError;
 };
 
-class ReviewService : public CurrentInstance<ReviewService> {
+class ReviewService {
 public:
     virtual ~ReviewService() = default;
 

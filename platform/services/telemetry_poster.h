@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/services/current_instance.h"
 #include "platform/services/form_encoding.h"
 
 namespace deflect {
@@ -23,7 +22,7 @@ namespace deflect {
 class FrameQueue;
 class HttpClient;
 
-class TelemetryPoster : public CurrentInstance<TelemetryPoster> {
+class TelemetryPoster {
 public:
     static constexpr std::size_t kMostInFlight = 4;
     static constexpr std::size_t kMostWaiting = 64;

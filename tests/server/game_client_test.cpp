@@ -95,11 +95,7 @@ private:
         config.services.server = server;
         return config;
     }
-    // The adapter reaches the client made last and still alive: this game's.
-    GPGSBinder& Binder() {
-        EXPECT_EQ(GameServices::Current(), &client_);
-        return GPGSBinder::Inst();
-    }
+    GPGSBinder Binder() { return GPGSBinder(&client_); }
 
     FrameQueue answers_;
     ServiceCalls calls_;

@@ -46,6 +46,7 @@ class AdMobManagerTest : public ::testing::Test {
 protected:
     explicit AdMobManagerTest(const char* platform = "android")
         : world(OnPlatform(platform)), ads(world.engine(), world.services().answers(), calls) {
+        world.engine().run().ads = &ads;  // in place of the run's, to read its calls
         world.WriteScene(
             "InitialScene",
             {{"objects",

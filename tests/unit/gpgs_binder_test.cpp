@@ -73,11 +73,8 @@ public:
 
 class GPGSBinderTest : public ::testing::Test {
 protected:
-    GPGSBinderTest() { binder.Attach(&client); }
-    ~GPGSBinderTest() override { binder.Attach(nullptr); }
-
     ScriptedClient client;
-    GPGSBinder& binder = GPGSBinder::Inst();
+    GPGSBinder binder{&client};
 };
 
 class StatusTest : public GPGSBinderTest, public ::testing::WithParamInterface<ServiceStatus> {};
@@ -174,12 +171,12 @@ TEST_F(GPGSBinderTest, OperationsWithoutResultPassStraightThrough) {
 }
 
 TEST(GPGSBinderWithoutClientTest, DoesNothing) {
-    ASSERT_EQ(GPGSBinder::Inst().Client(), nullptr);
+    GPGSBinder binder(nullptr);
     bool called = false;
-    GPGSBinder::Inst().UnlockAchievement("a", [&](bool) { called = true; });
-    GPGSBinder::Inst().Login([&](bool, LocalUser) { called = true; });
+    binder.UnlockAchievement("a", [&](bool) { called = true; });
+    binder.Login([&](bool, LocalUser) { called = true; });
     EXPECT_FALSE(called);
-    EXPECT_FALSE(GPGSBinder::Inst().CurrentUser().authenticated);
+    EXPECT_FALSE(binder.CurrentUser().authenticated);
 }
 
 }  // namespace

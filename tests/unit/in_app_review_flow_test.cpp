@@ -35,6 +35,7 @@ class InAppReviewFlowTest : public ::testing::Test {
 protected:
     InAppReviewFlowTest()
         : world(Android()), review(world.engine(), world.services().answers(), calls) {
+        world.engine().run().review = &review;  // in place of the run's, to read its calls
         world.WriteScene("Level_7", LevelScene());
         world.WriteScene("SurvivalMode_0", LevelScene());
     }
@@ -159,6 +160,7 @@ TEST_F(InAppReviewFlowTest, AFailedRequestKeepsNoInformationAndLaunchesNothing) 
     Clears(12);
     Start("Level_7");
     FailingReview failing;
+    world.engine().run().review = &failing;
     flow.RequestWhenDue(ball());
     world.RunFrames(1);
     EXPECT_EQ(flow.reviewManager, &failing);

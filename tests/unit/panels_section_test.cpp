@@ -17,7 +17,6 @@ json PanelObject(const char* name, bool active, json children = json::array()) {
 }
 
 TEST(PanelsSection, ListsActivePanelsInSceneOrder) {
-    AddPanelsSection();  // other tests may have taken it out
     testing::TestWorld world;
     world.WriteScene(
         "Panels",

@@ -42,7 +42,6 @@ public:
 
 class StateDumpTest : public ::testing::Test {
 protected:
-    void TearDown() override { DumpSections::Remove("testSection"); }
     testing::TestWorld world;
 };
 
@@ -114,9 +113,10 @@ TEST_F(StateDumpTest, ListsAreAlwaysThereAndSectionsFillThem) {
     json dump = StateDump(world.engine());
     for (const char* name : {"telemetry", "services", "panels"})
         EXPECT_TRUE(dump[name].is_array()) << name;
-    DumpSections::Add("testSection", [](Engine&) { return json::array({"PanelPause"}); });
+    auto& sections = world.engine().run().dumpSections;
+    sections["testSection"] = [](Engine&) { return json::array({"PanelPause"}); };
     EXPECT_EQ(StateDump(world.engine())["testSection"], json::array({"PanelPause"}));
-    DumpSections::Remove("testSection");
+    sections.erase("testSection");
     EXPECT_FALSE(StateDump(world.engine()).contains("testSection"));
 }
 

@@ -67,7 +67,7 @@ TEST_F(TelemetryTest, EveryPostIsInTheDumpAndTheTraceWithoutAnEndpoint) {
     EXPECT_TRUE((*post.Wait().condition)());
 
     json dump;
-    DumpSections::Fill(world->engine(), dump);
+    FillDumpSections(world->engine(), dump);
     EXPECT_EQ(dump["telemetry"], json::array({{{"comRow", "1"}, {"comColumn", "12"}}}));
     const json traced = {
         {"event", "telemetry"}, {"comRow", "1"}, {"comColumn", "12"}, {"sent", false}};
@@ -93,7 +93,7 @@ TEST_F(TelemetryTest, AnUnreachableEndpointChangesNothingTheGameSees) {
     RunUntilPostsAreOver();
     EXPECT_TRUE((*post.Wait().condition)());
     json dump;
-    DumpSections::Fill(world->engine(), dump);
+    FillDumpSections(world->engine(), dump);
     EXPECT_EQ(dump["telemetry"], json::array({{{"comRow", "4"}, {"comColumn", "2"}}}));
 }
 
