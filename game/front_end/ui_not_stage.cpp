@@ -174,7 +174,7 @@ void UINotStage::OnCreate() {
     SettingsStore& settings = engine().settings();
     if (!settings.HasKey(keys::kDifficulty)) settings.SetInt(keys::kDifficulty, kEasy);
     engine().time().timeScale = 1;
-    if (engine().app().IsAndroid()) engine().app().targetFrameRate = kAndroidFrameRate;
+    if (engine().app().PicksFrameRate()) engine().app().targetFrameRate = kAndroidFrameRate;
     onPanelQuitRequestingRatingApp = onPanelQuit = onPanelResetData = onPanelPlayLogs = false;
     onPanelRejectEnteringSurvivalMode = isWorkingWithCloud = false;
     Show(debugControls, engine().config().debug.controls);
@@ -444,10 +444,10 @@ constexpr const char* kNotBackingUp =
 constexpr const char* kNotRestoring =
     "안드로이드 플랫폼이 아니므로 클라우드 데이터 로드를 하지 않았다.";
 
-bool OnAndroidElseSay(Engine& engine, std::string_view line) {
-    if (engine.app().IsAndroid()) return true;
-    Log::Write(line);
-    return false;
+// Whether the platform offers what the operation needs; off it, the operation says so instead.
+bool OfferedElseSay(bool offered, std::string_view line) {
+    if (!offered) Log::Write(line);
+    return offered;
 }
 
 void ReportBestScore(Engine& engine) {
@@ -458,49 +458,49 @@ void ReportBestScore(Engine& engine) {
     GPGSBinder::Of(engine).ReportLeaderboard(GPGSIds::Of(engine).leaderboard_global_ranking, best);
 }
 
-bool SignedInOnAndroid(Engine& engine) {
-    return engine.app().IsAndroid() && GPGSBinder::Of(engine).CurrentUser().authenticated;
+bool SignedIn(Engine& engine) {
+    return engine.app().HasGameServices() && GPGSBinder::Of(engine).CurrentUser().authenticated;
 }
 }  // namespace
 
 void UINotStage::LogInGPGS() {
-    if (!OnAndroidElseSay(engine(), kNotSigningIn)) return;
+    if (!OfferedElseSay(engine().app().HasGameServices(), kNotSigningIn)) return;
     GPGSBinder::Of(engine()).Login();
     // At once: the sign-in has not answered yet.
     ReportBestScore(engine());
 }
 
 void UINotStage::LogOutGPGS() {
-    if (!OnAndroidElseSay(engine(), kNotSigningOut)) return;
+    if (!OfferedElseSay(engine().app().HasGameServices(), kNotSigningOut)) return;
     GPGSBinder::Of(engine()).Logout();
 }
 
 void UINotStage::LogInWithAnotherGoogleAccount() {
-    if (!OnAndroidElseSay(engine(), kNotSigningInAgain)) return;
+    if (!OfferedElseSay(engine().app().HasGameServices(), kNotSigningInAgain)) return;
     GPGSBinder::Of(engine()).Logout();
     GPGSBinder::Of(engine()).Login();
     Log::Write("재로그인");
 }
 
 void UINotStage::ShowLeaderBoardGlobalRanking() {
-    if (!OnAndroidElseSay(engine(), kNotShowingLeaderboard)) return;
+    if (!OfferedElseSay(engine().app().HasGameServices(), kNotShowingLeaderboard)) return;
     GPGSBinder::Of(engine()).ShowTargetLeaderboardUI(
         GPGSIds::Of(engine()).leaderboard_global_ranking);
 }
 
 void UINotStage::SubmitBestSurvivalModeScore() {
-    if (!SignedInOnAndroid(engine())) return;
+    if (!SignedIn(engine())) return;
     Log::Write(engine().settings().HasKey(keys::kBestSurvivalModeScore) ? "키 있음" : "키 없음aa");
     ReportBestScore(engine());
 }
 
 void UINotStage::OpenAchievementUI() {
-    if (!OnAndroidElseSay(engine(), kNotShowingAchievements)) return;
+    if (!OfferedElseSay(engine().app().HasGameServices(), kNotShowingAchievements)) return;
     GPGSBinder::Of(engine()).ShowAchievementUI();
 }
 
 void UINotStage::LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel() {
-    if (!SignedInOnAndroid(engine())) {
+    if (!SignedIn(engine())) {
         Log::Write(kNotShowingRank);
         return;
     }
@@ -545,19 +545,19 @@ constexpr const char* kCloudTheNumberOfPlayLogs = "TheNumberOfPlayLogs";
 }  // namespace
 
 void UINotStage::OpenPanelCautionBeforeBackUp() {
-    if (!OnAndroidElseSay(engine(), kNotOpeningBackUp)) return;
+    if (!OfferedElseSay(engine().app().HasCloudSaves(), kNotOpeningBackUp)) return;
     isWorkingWithCloud = true;
     Show(panelCautionBeforeBackUp, true);
 }
 
 void UINotStage::ClosePanelCautionBeforeBackUp() {
-    if (!OnAndroidElseSay(engine(), kNotClosingBackUp)) return;
+    if (!OfferedElseSay(engine().app().HasCloudSaves(), kNotClosingBackUp)) return;
     isWorkingWithCloud = false;
     Show(panelCautionBeforeBackUp, false);
 }
 
 void UINotStage::OpenPanelCautionBeforeRestore() {
-    if (!OnAndroidElseSay(engine(), kNotOpeningRestore)) return;
+    if (!OfferedElseSay(engine().app().HasCloudSaves(), kNotOpeningRestore)) return;
     isWorkingWithCloud = true;
     Show(panelCautionBeforeRestore, true);
 }
@@ -593,7 +593,7 @@ void UINotStage::EndCloudWork(const ObjectRef& outcomePanel) {
 }
 
 void UINotStage::PlayGameCloudDataSave() {
-    if (!OnAndroidElseSay(engine(), kNotBackingUp)) return;
+    if (!OfferedElseSay(engine().app().HasCloudSaves(), kNotBackingUp)) return;
     Show(panelCautionBeforeBackUp, false);
     Show(panelLoadingCloud, true);
     SettingsStore& settings = engine().settings();
@@ -626,7 +626,7 @@ void UINotStage::BackUpTheRest(const std::string& playLogs) {
 }
 
 void UINotStage::PlayGameCloudDataLoad() {
-    if (!OnAndroidElseSay(engine(), kNotRestoring)) return;
+    if (!OfferedElseSay(engine().app().HasCloudSaves(), kNotRestoring)) return;
     Show(panelCautionBeforeRestore, false);
     Show(panelLoadingCloud, true);
     GPGSBinder::Of(engine()).LoadCloud(

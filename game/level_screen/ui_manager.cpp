@@ -315,7 +315,7 @@ void UIManager::OnOffPanelPause() {
 
 void UIManager::BackKeyToOnoffPanelPause() {
     const Input& input = engine().input();
-    const bool back = engine().app().IsAndroid() && input.BackKeyHeld();
+    const bool back = engine().app().HasBackKey() && input.BackKeyHeld();
     // A player who looks away comes back to a paused level, as after the back key; looking
     // away never resumes one.
     const bool away = input.WentAway() && !onPanelPause;
@@ -361,11 +361,11 @@ void UIManager::ChangeDifficulty() {
 }
 
 void UIManager::BackKeyToQuitGame() {
-    if (engine().app().IsAndroid() && engine().input().BackKeyHeld()) QuitGame();
+    if (engine().app().HasBackKey() && engine().input().BackKeyHeld()) QuitGame();
 }
 
 void UIManager::QuitGame() {
-    if (engine().app().IsAndroid()) engine().app().Quit();
+    if (engine().app().HasBackKey()) engine().app().Quit();
 }
 
 // --- the ways out: retry, stage select and next level ----------------------------------------
@@ -590,7 +590,7 @@ void UIManager::ShowTimeLeftToShowAnotherRewardAD() {
 
 void UIManager::BtShowRewardAD() {
     StartSequence(SendToSpreadSheet(engine(), LevelRow(), kSkipColumn));
-    if (!engine().app().IsAndroid()) return;
+    if (!engine().app().HasAds()) return;
     if (btYesToSkipOnPanelWantSkip) btYesToSkipOnPanelWantSkip->interactable = false;
     if (AdMobManager* ads = AdMobManager::Find(engine())) ads->ShowRewardAd();
 }

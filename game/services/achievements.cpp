@@ -60,13 +60,13 @@ std::vector<std::string> SurvivalModeAchievements(const GPGSIds& ids, int score)
 }
 
 void UnlockBasicLevelAchievement(Engine& engine, int level) {
-    if (!engine.app().IsAndroid()) return;
+    if (!engine.app().HasGameServices()) return;
     if (std::optional<std::string> id = BasicLevelAchievement(GPGSIds::Of(engine), level))
         GPGSBinder::Of(engine).UnlockAchievement(std::move(*id));
 }
 
 void UnlockSurvivalModeAchievement(Engine& engine, float timelimit) {
-    if (!engine.app().IsAndroid()) return;
+    if (!engine.app().HasGameServices()) return;
     const int score = SurvivalModeScore(timelimit);
     for (std::string& id : SurvivalModeAchievements(GPGSIds::Of(engine), score))
         GPGSBinder::Of(engine).UnlockAchievement(std::move(id));

@@ -31,7 +31,7 @@ AdMobManager* AdMobManager::Find(Engine& engine) {
 }
 
 bool AdMobManager::ShowInterstitialAd(Engine& engine, AdMobManager*& adMobManager) {
-    if (!IsTimeToShowInterstitialAd(engine.settings()) || !engine.app().IsAndroid()) return false;
+    if (!IsTimeToShowInterstitialAd(engine.settings()) || !engine.app().HasAds()) return false;
     AdMobManager* found = Find(engine);
     if (!found) return false;
     adMobManager = found;
@@ -57,7 +57,7 @@ void AdMobManager::OnFirstFrame() {
     if (AdsSdk* sdk = engine().run().ads)
         sdk->SetRequestConfiguration({{engine().config().ads.testDeviceId}});
     if (engine().ActiveScene().name != kInitialScene) return;
-    if (engine().app().IsAndroid()) {
+    if (engine().app().HasAds()) {
         LoadFrontAd();
         LoadRewardAd();
     }
@@ -108,7 +108,7 @@ void AdMobManager::LoadFrontAd() {
 }
 
 void AdMobManager::ShowFrontAd() {
-    if (!engine().app().IsAndroid()) return;
+    if (!engine().app().HasAds()) return;
     if (frontAd) frontAd->Show();
     LoadFrontAd();
 }

@@ -16,7 +16,7 @@ constexpr std::string_view kSurvivalScene = "SurvivalMode_0";
 
 bool InAppReviewFlow::RequestDue(Engine& engine) {
     SettingsStore& settings = engine.settings();
-    return engine.app().IsAndroid() && settings.HasKey(keys::kTheCountOfClear) &&
+    return engine.app().HasReviewPrompt() && settings.HasKey(keys::kTheCountOfClear) &&
            settings.GetInt(keys::kTheCountOfClear, 0) >= kClearsToRequest;
 }
 
@@ -24,7 +24,7 @@ bool InAppReviewFlow::LaunchDue(Engine& engine, const Player* ball) {
     if (engine.ActiveScene().name == kSurvivalScene) return false;
     if (IsInterstitialAdDue(engine.settings())) return false;
     if (!ball || ball->ReturnGrade() != "A") return false;
-    return engine.app().IsAndroid() &&
+    return engine.app().HasReviewPrompt() &&
            engine.settings().GetInt(keys::kTheCountOfClear, 0) >= kClearsToLaunch;
 }
 

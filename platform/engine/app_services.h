@@ -19,13 +19,29 @@ struct AppServices {
     // Opens an address in the system's browser; set by a backend that can (the window).
     std::function<bool(const std::string& address)> addressOpener;
 
-    bool IsAndroid() const { return platform == "android"; }
+    // What the platform offers, asked by what it is for rather than by the platform's name.
+    // The phone has each of them; the desktop and the page have none.
+    // Sign-in, leaderboards, achievements and events of a game-services client.
+    bool HasGameServices() const { return OnPhone(); }
+    // Saved games in the game-services client's cloud.
+    bool HasCloudSaves() const { return OnPhone(); }
+    // Banner, interstitial and rewarded ads.
+    bool HasAds() const { return OnPhone(); }
+    // The in-app review prompt.
+    bool HasReviewPrompt() const { return OnPhone(); }
+    // A system back key, which pauses a level and quits from it.
+    bool HasBackKey() const { return OnPhone(); }
+    // The game picks its frame rate rather than taking the display's.
+    bool PicksFrameRate() const { return OnPhone(); }
     void Quit() { quitRequested = true; }
     // Only http and https addresses are opened; without an opener (headless) the address is
     // only logged.
     void OpenAddress(std::string address);
     // Unused assets are released and caches trimmed; there is no garbage collector to force.
     void ReleaseUnusedAssets();
+
+private:
+    bool OnPhone() const { return platform == "android"; }
 };
 
 }  // namespace deflect
