@@ -42,7 +42,8 @@ std::string RestoreSummary(const ProgressValues& replaced, const ProgressValues&
         text += fmt::format("Play log: {}, was {}", Lines(restored.theNumberOfPlayLogs),
                             Lines(replaced.theNumberOfPlayLogs));
     else
-        text += "Play log: still coming";
+        text += fmt::format("Play log: {} kept, the backup's could not be read",
+                            Lines(replaced.theNumberOfPlayLogs));
     return text;
 }
 

@@ -11,7 +11,7 @@
 namespace deflect {
 
 // One line each for the levels cleared with their grades, the best score and the play log's
-// length, each with the value it replaced; a value not back yet reads as still coming.
+// length, each with the value it replaced; a play log whose read failed says it was kept.
 std::string RestoreSummary(const ProgressValues& replaced, const ProgressValues& restored,
                            int32_t stages, const Culture& culture);
 

@@ -1,19 +1,19 @@
 #pragma once
 // The front-end controller: one on each of the title, the stage select and the options page,
-// acting on the parts that belong to the active scene. It signs in, lays out the stage select
-// from the records, enters levels and survival mode, shows the play log, resets all data and
-// backs progress up to the cloud and brings it back, with an undo for the restore.
+// holding the scene's settings and the operations its buttons are bound to. The work stands
+// behind it: one part per screen (picked by the scene), the sign-in and ranking, and the cloud
+// backup and restore.
 
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "game/front_end/restore_undo.h"
+#include "game/front_end/cloud_backup_flow.h"
+#include "game/front_end/options_page.h"
+#include "game/front_end/sign_in_and_ranking.h"
+#include "game/front_end/stage_select.h"
+#include "game/front_end/title_screen.h"
 #include "game/services/ad_mob_manager.h"
 #include "platform/engine/component.h"
-#include "platform/services/game_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -24,13 +24,8 @@ namespace deflect {
 class UINotStage final : public Component {
     DEFLECT_COMPONENT(UINotStage)
 public:
-    static constexpr Color kGradeAColor{0.7264151f, 0.6392941f, 0.3597811f, 1};
-    static constexpr Color kGradeBColor{0.754717f, 0.754717f, 0.754717f, 1};
-    static constexpr Color kGradeCColor{0.6132076f, 0.4082671f, 0.2458615f, 1};
-    static constexpr Color kNoGradeColor{0, 0, 0, 0};
     // The stage select's three thirds: levels 1-10, 11-20, 21-30.
     static constexpr float kScrollThirds[3] = {0, -744.8199f, -1477.753f};
-    static constexpr float kPlayLogLineHeight = 19;
 
     // Scene settings, and the state kept beside them.
     ComponentRef<Text> testText;
@@ -79,51 +74,54 @@ public:
     // The options page's switch of the best clear's ghost: ON or OFF.
     ComponentRef<Text> textGhostSwitch;
 
-    // Scene changes, panels and quitting.
+    // Scene changes, panels, the difficulty and quitting.
     void BtGoToStageSelectScene();
     void BtGoToOptionScene();
     void BtGoToTitleScreenScene();
-    void BtOnOffPanelQuitRequestingRatingApp();
-    void BtOnOffPanelQuit();
-    void BtGoToPlayStoreWebPage();
-    void BtQuitApplication();
-    void BtOnoffPanelResetData();
-    void BtOnOffPanelPlayLogs();
+    void BtOnOffPanelQuitRequestingRatingApp() { title_.BtOnOffPanelQuitRequestingRatingApp(); }
+    void BtOnOffPanelQuit() { title_.BtOnOffPanelQuit(); }
+    void BtGoToPlayStoreWebPage() { title_.BtGoToPlayStoreWebPage(); }
+    void BtQuitApplication() { title_.BtQuitApplication(); }
+    void BtOnoffPanelResetData() { options_.BtOnoffPanelResetData(); }
+    void BtOnOffPanelPlayLogs() { options_.BtOnOffPanelPlayLogs(); }
     void ChangeDifficulty();
-    void BtKillAllSettings();
-    void BtToggleGhost();
+    void BtKillAllSettings() { options_.BtKillAllSettings(); }
+    void BtToggleGhost() { options_.BtToggleGhost(); }
 
     // Debug operations.
-    void BtGoToPrototype1();
-    void BtCheatAboutLevel27IsClear();
-    void BtOpenAllLevels();
+    void BtGoToPrototype1() { options_.BtGoToPrototype1(); }
+    void BtCheatAboutLevel27IsClear() { options_.BtCheatAboutLevel27IsClear(); }
+    void BtOpenAllLevels() { stageSelect_.BtOpenAllLevels(); }
 
     // Survival entry.
-    void BtEnterSurvivalMode();
-    void OnOffPanelRejectEnteringSurvivalMode();
-    Sequence LoadAsyncSurvivalModeScene(float timeToWait);
+    void BtEnterSurvivalMode() { stageSelect_.BtEnterSurvivalMode(); }
+    void OnOffPanelRejectEnteringSurvivalMode() {
+        stageSelect_.OnOffPanelRejectEnteringSurvivalMode();
+    }
 
     // Sign-in, ranking and achievements.
-    void LogInGPGS();
-    void LogOutGPGS();
-    void LogInWithAnotherGoogleAccount();
-    void ShowLeaderBoardGlobalRanking();
-    void SubmitBestSurvivalModeScore();
-    void OpenAchievementUI();
-    void LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel();
+    void LogInGPGS() { signIn_.LogInGPGS(); }
+    void LogOutGPGS() { signIn_.LogOutGPGS(); }
+    void LogInWithAnotherGoogleAccount() { signIn_.LogInWithAnotherGoogleAccount(); }
+    void ShowLeaderBoardGlobalRanking() { signIn_.ShowLeaderBoardGlobalRanking(); }
+    void SubmitBestSurvivalModeScore() { signIn_.SubmitBestSurvivalModeScore(); }
+    void OpenAchievementUI() { signIn_.OpenAchievementUI(); }
+    void LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel() {
+        signIn_.LoadAndShowUserRankOfGlobalRankingLeaderBoardOnSurvivalModePanel();
+    }
 
     // Cloud backup and restore, and the undo of a restore.
-    void OpenPanelCautionBeforeBackUp();
-    void ClosePanelCautionBeforeBackUp();
-    void PlayGameCloudDataSave();
-    void OpenPanelCautionBeforeRestore();
-    void ClosePanelCautionBeforeRestore();
-    void PlayGameCloudDataLoad();
-    void ClosePanelSavingDataToCloudIsDone();
-    void ClosePanelSavingDataToCloudIsFailed();
-    void ClosePanelLoadingDataToCloudIsDone();
-    void ClosePanelLoadingDataToCloudIsFailed();
-    void BtUndoRestore();
+    void OpenPanelCautionBeforeBackUp() { cloud_.OpenPanelCautionBeforeBackUp(); }
+    void ClosePanelCautionBeforeBackUp() { cloud_.ClosePanelCautionBeforeBackUp(); }
+    void PlayGameCloudDataSave() { cloud_.PlayGameCloudDataSave(); }
+    void OpenPanelCautionBeforeRestore() { cloud_.OpenPanelCautionBeforeRestore(); }
+    void ClosePanelCautionBeforeRestore() { cloud_.ClosePanelCautionBeforeRestore(); }
+    void PlayGameCloudDataLoad() { cloud_.PlayGameCloudDataLoad(); }
+    void ClosePanelSavingDataToCloudIsDone() { cloud_.ClosePanelSavingDataToCloudIsDone(); }
+    void ClosePanelSavingDataToCloudIsFailed() { cloud_.ClosePanelSavingDataToCloudIsFailed(); }
+    void ClosePanelLoadingDataToCloudIsDone() { cloud_.ClosePanelLoadingDataToCloudIsDone(); }
+    void ClosePanelLoadingDataToCloudIsFailed() { cloud_.ClosePanelLoadingDataToCloudIsFailed(); }
+    void BtUndoRestore() { cloud_.BtUndoRestore(); }
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -131,37 +129,18 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
     void DeclareMethods(MethodList& methods) override;
 
+    // The parts, for one another: the data reset ends the cloud's work, the options page shows
+    // the undo.
+    CloudBackupFlow& cloud() { return cloud_; }
+
 private:
-    bool OnScene(const char* sceneName) const;
-    void ShowPlayLogsInStartInPage_Options();
-    void ShowDifficultyImages();
-    void ShowGradesAndOpenLevels();
-    void ShowBestScoreOfSurvivalMode();
-    void SetPosXInStageSelectScene();
-    void ShowUndoRestore();
-    void ShowGhostSwitch();
-    void BackKeyToWhatToDo();
-    void BackKeyToGoBackToTitleScreenWhereStageSelectSceneInUpdate();
-    void SetEntranceUsable(int32_t level, bool usable);
-
-    // The chains' steps, as the service answers arrive.
-    void BackUpTheRest(const std::string& playLogs);
-    void RestoreFromBestScore(const std::string& record, bool succeeded,
-                              const std::string& bestScore);
-    void RestorePlayLogs(bool succeeded, const std::string& playLogs);
-    void RestoreTheNumberOfPlayLogs(bool succeeded, const std::string& count);
-    void EndCloudWork(const ObjectRef& outcomePanel);
-    void ShowRestoreSummary();
-    void OnRankPage(bool topScores, const LeaderboardPage& page, int64_t valueToBeSetAsRankText);
-
-    // Service answers may arrive after the scene has gone; they check this first.
-    template <class... Args, class Handle>
-    std::function<void(Args...)> WhileAlive(Handle handle);
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-
-    // What the restore under way has brought back, for its summary.
-    ProgressValues replacedByRestore_;
-    ProgressValues restored_;
+    TitleScreen title_{*this};
+    StageSelect stageSelect_{*this};
+    OptionsPage options_{*this};
+    SignInAndRanking signIn_{*this};
+    CloudBackupFlow cloud_{*this};
+    // The part of the active scene; none on a scene that is no front-end screen.
+    FrontEndScreen* screen_ = nullptr;
 };
 
 }  // namespace deflect

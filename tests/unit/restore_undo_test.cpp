@@ -62,7 +62,7 @@ TEST(RestoreSummary, SaysWhatCameBackAndWhatItReplaced) {
     EXPECT_EQ(RestoreSummary(replaced, restored, 4, CultureNamed("en-US")),
               "Levels cleared: 1 (0 A, 1 B, 0 C), was 4 (2 A, 1 B, 1 C)\n"
               "Best score: 1,200, was 5,000\n"
-              "Play log: still coming");
+              "Play log: 3 lines kept, the backup's could not be read");
     restored.playLogs = "a\n";
     restored.theNumberOfPlayLogs = 1;
     EXPECT_EQ(RestoreSummary(ProgressValues{}, restored, 4, CultureNamed("de-DE")),

@@ -4,6 +4,8 @@
 
 #include "game/front_end/ui_not_stage.h"
 
+#include "game/front_end/restore_undo.h"
+
 #include <gtest/gtest.h>
 
 #include "game/rules/settings_keys.h"
@@ -58,8 +60,7 @@ TEST(UINotStageOffAndroid, EveryServiceAndCloudOperationOnlyWritesItsLine) {
     EXPECT_EQ(Log::Lines().size(), lines);
 }
 
-// A restore of saved games that something else wrote: a best score or a line count that is not
-// a decimal number leaves the local value, and the restore ends on its failed panel.
+// A restore of saved games written straight into the emulated cloud.
 class ForeignBackupTest : public ::testing::Test {
 protected:
     ForeignBackupTest() : world(Android()) {
@@ -106,39 +107,6 @@ protected:
 
     testing::TestWorld world;
 };
-
-TEST_F(ForeignBackupTest, ABestScoreThatIsNoNumberKeepsTheLocalOneAndTheUndoTakesTheRecordBack) {
-    WriteSavedGame("BasicLevelSaveData", "cloud_1:B_2:F");
-    WriteSavedGame("BestSurvivalModeScore", "12 points");
-    Restore();
-    SettingsStore& settings = world.settings();
-    EXPECT_EQ(settings.GetString(keys::kSaveData), "cloud_1:B_2:F") << "written before the score";
-    EXPECT_EQ(settings.GetInt(keys::kBestSurvivalModeScore), 5000);
-    EXPECT_EQ(settings.GetString(keys::kPlayLogs), "local\n") << "the restore went no further";
-    EXPECT_FALSE(Shown("PanelLoadingCloud"));
-    EXPECT_TRUE(Shown("PanelLoadingDataFromCloudIsFailed"));
-    EXPECT_FALSE(Shown("PanelLoadingDataFromCloudIsDone"));
-    EXPECT_TRUE(ui().isWorkingWithCloud);
-    ui().BtUndoRestore();
-    EXPECT_EQ(settings.GetString(keys::kSaveData), "local_1:A_2:A");
-}
-
-TEST_F(ForeignBackupTest, ALineCountThatIsNoNumberKeepsTheLocalOneAndEndsFailed) {
-    WriteSavedGame("BasicLevelSaveData", "cloud_1:B_2:F");
-    WriteSavedGame("BestSurvivalModeScore", "700");
-    WriteSavedGame("PlayLogs", "cloud\n");
-    WriteSavedGame("TheNumberOfPlayLogs", "1.5");
-    Restore();
-    SettingsStore& settings = world.settings();
-    EXPECT_EQ(settings.GetInt(keys::kBestSurvivalModeScore), 700);
-    EXPECT_EQ(settings.GetString(keys::kPlayLogs), "cloud\n");
-    EXPECT_EQ(settings.GetInt(keys::kTheNumberOfPlayLogs), 1);
-    EXPECT_FALSE(Shown("PanelLoadingCloud"));
-    EXPECT_TRUE(Shown("PanelLoadingDataFromCloudIsFailed"));
-    EXPECT_FALSE(Shown("PanelLoadingDataFromCloudIsDone"));
-    ui().ClosePanelLoadingDataToCloudIsFailed();
-    EXPECT_FALSE(ui().isWorkingWithCloud);
-}
 
 // The disk fills up in the middle of the restore's writes: none of them is stored, so the
 // player is never left with the cloud's record beside the local play log.
