@@ -1,12 +1,16 @@
 #pragma once
-// The level screen controller: everything drawn over a running level. It sets the level's speed
-// from the difficulty, pauses and resumes, shows the death panel and the clear tally, leads out
-// of the level from the panels and offers the rewarded-ad skip.
+// The level screen controller: everything drawn over a running level, holding the scene's
+// settings and the operations its buttons are bound to. It sets the level's speed from the
+// difficulty and captions the panels; the work stands behind it in parts: the pause and its
+// resume countdown, the ways out of the level, the clear tally and the rewarded-ad skip.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "game/level_screen/clear_tally.h"
+#include "game/level_screen/level_exits.h"
+#include "game/level_screen/level_pause.h"
+#include "game/level_screen/reward_ad_skip.h"
 #include "game/rules/time_limit.h"
 #include "game/services/ad_mob_manager.h"
 #include "game/services/in_app_review_flow.h"
@@ -99,43 +103,30 @@ public:
     float timeDeltaForYieldReturn = 0;
 
     // Set-up, pause and resume.
-    void ApplyDifficultyTimeScale();
-    void OnOffPanelPause();
-    void BackKeyToOnoffPanelPause();
-    Sequence ResumeGameAfterWaiting(float secondsToWait);
-    void OnOffPanelHowToPlay();
+    void OnOffPanelPause() { pause_.OnOffPanelPause(); }
+    void OnOffPanelHowToPlay() { pause_.OnOffPanelHowToPlay(); }
     void ChangeDifficulty();
     void BackKeyToQuitGame();
     void QuitGame();
 
     // The ways out of the level.
-    void RestartThisScene();
-    void ExitLevel();
-    void GoNextLevel();
-    void RestartThisSceneOnBasicDeathPanel();
-    void ExitLevelOnBasicDeathPanel();
-    void RestartThisSceneOnBasicPausePanel();
-    void ExitLevelOnBasicPausePanel();
-    void RawRestartThisScene();
-    Sequence RestartThisSceneAfterWaiting(float timeToWait);
-    Sequence ExitLevelAfterWaiting(float timeToWait);
-    Sequence GoNextLevelAfterWaiting(float timeToWait);
-    Sequence RestartThisSceneOnBasicDeathPanelAfterWaiting(float timeToWait);
-    Sequence ExitLevelOnBasicDeathPanelAfterWaiting(float timeToWait);
-    Sequence RestartThisSceneOnBasicPausePanelAfterWaiting(float timeToWait);
-    Sequence ExitLevelOnBasicPausePanelAfterWaiting(float timeToWait);
-    void FunctionizedLauchInAppReviewFlowWhenClearAfterCheckingConditions();
+    void RestartThisScene() { exits_.Leave(LevelExit::RetryFromClear); }
+    void ExitLevel() { exits_.Leave(LevelExit::StageSelectFromClear); }
+    void GoNextLevel() { exits_.Leave(LevelExit::NextLevelFromClear); }
+    void RestartThisSceneOnBasicDeathPanel() { exits_.Leave(LevelExit::RetryFromDeath); }
+    void ExitLevelOnBasicDeathPanel() { exits_.Leave(LevelExit::StageSelectFromDeath); }
+    void RestartThisSceneOnBasicPausePanel() { exits_.Leave(LevelExit::RetryFromPause); }
+    void ExitLevelOnBasicPausePanel() { exits_.Leave(LevelExit::StageSelectFromPause); }
+    void RawRestartThisScene() { exits_.RawRestartThisScene(); }
 
     // The rewarded-ad skip.
-    void OnOffPanelAskingRewardAD();
-    void ShowTimeLeftToShowAnotherRewardAD();
-    void BtShowRewardAD();
+    void OnOffPanelAskingRewardAD() { skip_.OnOffPanelAskingRewardAD(); }
+    void BtShowRewardAD() { skip_.BtShowRewardAD(); }
 
     // The death panel and the clear tally.
     void OnOffPanelDeath();
     Sequence OnPanelDeathAfterWaiting();
-    void WhenLevelClear();
-    Sequence WhenClear(UiRect* rtOfProgressBarToFill);
+    void WhenLevelClear() { tally_.WhenLevelClear(); }
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -143,31 +134,19 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
     void DeclareMethods(MethodList& methods) override;
 
-private:
-    void HoldLevel();
-    void ReleaseLevel();
-    void CaptionPanels();
-    void ShowSurvivalScores();
+    // For the parts: the level's number as the telemetry rows write it, and as a number (0
+    // outside the basic levels).
     std::string LevelRow() const;
     int32_t Level() const;
-    void Release();
-    void Reload();
-    void RememberStageSelectThird();
-    void StopBall();
-    // A transition's panel buttons, disabled while it runs.
-    using PanelButtons = std::array<Button*, 3>;
-    PanelButtons ClearPanelButtons() const;
-    PanelButtons DeathPanelButtons() const;
-    PanelButtons PausePanelButtons() const;
-    void Busy(const PanelButtons& buttons, const ObjectRef& circle);
 
-    void StartTally(const GradeCriterion& criterion, float timeLeft);
-    void Tick(const GradeCriterion& criterion, float timeLeft);
-    void ShowGrade(const char* letter, Color color);
-    void EnableClearButtons(bool hasNextLevel);
+private:
+    void CaptionPanels();
+    void ShowSurvivalScores();
 
-    // The speed the level had when the pause or the how-to-play panel held it.
-    float timeScaleBeforeHold_ = 1;
+    LevelPause pause_{*this};
+    LevelExits exits_{*this};
+    ClearTally tally_{*this};
+    RewardAdSkip skip_{*this};
 };
 
 }  // namespace deflect
