@@ -110,6 +110,7 @@ async function loadTimes(runs) {
   }
   console.log(`  navigation to first drawn frame, ${runs} fresh profiles: ${describeTimes(times)}; ` +
               `${mib(Math.max(...wire))} over the wire`);
+  if (!fs.existsSync(path.join(folder, 'service-worker.js'))) return;
   const {context, page} = await fresh();
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 120000});
   const kept = [];
