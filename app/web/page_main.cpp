@@ -4,6 +4,7 @@
 // loop then ticks on the browser's animation frames.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,8 +105,11 @@ int Start(int argc, char** argv) {
         throw BadLink(error.what());
     }
     page = std::make_unique<Page>(options);
-    // WebGL shows the frame at the screen's own density; without it, the canvas's surface.
-    page->window = Window::Open("deflect", "gpu");
+    // A screen with more pixels than CSS pixels gets the frame through WebGL, at its own density
+    // (the canvas's surface has one pixel per CSS pixel); another, through the surface, which
+    // starts sooner and costs less a frame than a WebGL context.
+    page->window =
+        Window::Open("deflect", emscripten_get_device_pixel_ratio() > 1 ? "gpu" : "surface");
     if (!page->window) throw RunError(std::string("the page cannot draw: ") + SDL_GetError());
     page->session.Start(kDataRoot, true);
     if (!page->session.config().debug.controls &&
