@@ -219,8 +219,9 @@ Module.deflectStorage = {
   },
 
   // Resolves once this tab holds the folder: at once when no other tab has it, else when the
-  // player chooses to play here. Without the browser's locks (a page served over plain http to
-  // another machine) every tab keeps the folder as it can.
+  // other lets it go (closed, or reloaded: its lock may outlive it a moment) or the player
+  // chooses to play here. Without the browser's locks (a page served over plain http to another
+  // machine) every tab keeps the folder as it can.
   takeLock() {
     if (!navigator.locks) return Promise.resolve();
     return new Promise((granted) => {
@@ -228,14 +229,15 @@ Module.deflectStorage = {
       const hold = (lock) => {
         if (!lock) return null;
         held = true;
+        Module.deflectPage.playingHere();
         granted();
         // Held until the page goes, or another tab takes it over.
         return new Promise(() => {});
       };
-      // A lock taken over ends its request in failure; one the browser refuses (site data
-      // blocked) leaves the page to play as it can.
-      const lost = () => {
-        if (held) this.takenOver(); else granted();
+      // A lock taken over ends its request in failure, as does a wait given up; one the browser
+      // refuses (site data blocked) leaves the page to play as it can.
+      const lost = (error) => {
+        if (held) this.takenOver(); else if (!error || error.name !== 'AbortError') granted();
       };
       const takeOver = () => navigator.locks.request(this.lockName, {steal: true}, hold).catch(lost);
       if (this.playHereAsked()) {
@@ -244,7 +246,12 @@ Module.deflectStorage = {
       }
       navigator.locks.request(this.lockName, {ifAvailable: true}, (lock) => {
         if (lock) return hold(lock);
-        Module.deflectPage.openElsewhere(false, takeOver);
+        const waiting = new AbortController();
+        navigator.locks.request(this.lockName, {signal: waiting.signal}, hold).catch(lost);
+        Module.deflectPage.openElsewhere(false, () => {
+          waiting.abort();
+          takeOver();
+        });
         return null;
       }).catch(lost);
     });

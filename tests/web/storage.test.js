@@ -66,6 +66,25 @@ test('a second tab waits for the player to play there, the first then stops, and
   }
 });
 
+test('a tab waiting for another starts by itself once the other is closed, and a reload never waits for itself', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await openGame(browser, site, {page: await context.newPage()});
+    await gameReady(first);
+    const second = await openGame(browser, site, {page: await context.newPage()});
+    await waitForElsewhere(second);
+    await first.close();
+    await gameReady(second);
+    assert.equal(await elsewhere(second), null, 'the cover is gone');
+    for (let reload = 0; reload < 3; ++reload) {
+      await openGame(browser, site, {page: second});
+      await gameReady(second);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('a full storage quota: the player is told once, along the bottom, the last whole copy stays, and saving goes on once there is room', async () => {
   const context = await browser.createBrowserContext();
   try {

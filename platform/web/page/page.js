@@ -131,12 +131,12 @@ var Module = {
       }
       document.getElementById('elsewhere-text').textContent = takenFromHere
         ? 'deflect is now open in another tab.' : 'deflect is open in another tab.';
-      const cover = document.getElementById('elsewhere');
-      cover.classList.add('shown');
-      document.getElementById('elsewhere-play').onclick = () => {
-        cover.classList.remove('shown');
-        playHere();
-      };
+      document.getElementById('elsewhere').classList.add('shown');
+      document.getElementById('elsewhere-play').onclick = playHere;
+    },
+    // This tab holds the game's data (again).
+    playingHere() {
+      document.getElementById('elsewhere').classList.remove('shown');
     },
     ended() {
       loading.style.display = '';
