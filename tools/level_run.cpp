@@ -17,13 +17,16 @@ namespace {
 constexpr const char* kFirstScene = "InitialScene";
 }  // namespace
 
-LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed)
+LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed,
+                   const std::filesystem::path& dataRoot)
     : sceneName_(std::move(sceneName)), dataDir_(ScratchFolder("deflect-level-run")) {
     settings_ = std::make_unique<SqliteSettingsStore>(dataDir_);
     settings_->SetInt(keys::kDifficulty, difficulty);
     RegisterComponents();
     engine_ = std::make_unique<Engine>(
-        Engine::Options{FindDataRoot(RunningExecutable()), seed, Config{}, dataDir_}, *settings_);
+        Engine::Options{dataRoot.empty() ? FindDataRoot(RunningExecutable()) : dataRoot, seed,
+                        Config{}, dataDir_},
+        *settings_);
     services_ = std::make_unique<RunServices>(*engine_);
     engine_->app().firstSceneOverride = sceneName_;
     engine_->LoadScene(kFirstScene);

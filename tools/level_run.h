@@ -2,7 +2,8 @@
 // One headless run of a scene inside the tool's own process, started the way
 // `deflect --headless --scene NAME` starts it: a fresh data folder holding only the stored
 // difficulty, the real settings store and emulated services, the first scene and then the named
-// one, 60 frames per virtual second. The solver and the checker drive it frame by frame.
+// one, 60 frames per virtual second. The solver, the checker and the human model drive it frame by
+// frame.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,9 @@ class TimeLimit;
 
 class LevelRun {
 public:
-    LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed = 1);
+    // dataRoot: the folder holding scenes/ and assets/; the game's own when empty.
+    LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed = 1,
+             const std::filesystem::path& dataRoot = {});
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;

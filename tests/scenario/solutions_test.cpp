@@ -148,6 +148,20 @@ TEST(Solver, FindsAClearOfALevelFromScratchThatTheGameReplays) {
     EXPECT_NE(found.find(" " + timeLeft.str() + " s left"), std::string::npos) << found;
 }
 
+// Survival has no clock to beat: the solver's lines there tell the score, never a time left.
+TEST(Solver, SpeaksOfTheScoreInSurvival) {
+    const RunResult solve = RunProgram(
+        {DEFLECT_SOLVE, "SurvivalMode_0", "--survive", "3", "--seed", "1", "--cpu", "60"});
+    ASSERT_EQ(solve.exitCode, 0) << solve.err;
+    std::istringstream lines(solve.err);
+    int told = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("s left"), std::string::npos) << line;
+        told += line.find("score ") != std::string::npos;
+    }
+    EXPECT_GE(told, 3) << "the run found, the pass and the summary: " << solve.err;
+}
+
 // The solver's survival run, replayed: a minute and more in play, the fragments laid slot after
 // slot, never the same twice running, and some laid again, leaving their old slots behind.
 TEST(SurvivalSolution, LastsAMinuteWhileTheCourseIsLaidAndTakenApart) {

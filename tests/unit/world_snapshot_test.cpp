@@ -63,6 +63,28 @@ TEST(WorldSnapshot, ARestoredLevelPlaysOnExactlyAsItFirstDid) {
     EXPECT_EQ(WorldPart(run.engine()), first);
 }
 
+// What the game draws after a restore is what it drew after the capture (the survival course's
+// next fragment comes from these draws), and a back key held when the world was left is not held
+// in the world come back.
+TEST(WorldSnapshot, RestoresTheRandomDrawsAndDropsAHeldBackKey) {
+    LevelRun run("Level_2", 1);
+    std::optional<WorldSnapshot> snapshot;
+    while (!(snapshot = WorldSnapshot::Capture(run.engine()))) run.Step();
+    const auto draws = [&run] {
+        std::vector<uint64_t> drawn;
+        for (int i = 0; i < 4; ++i) drawn.push_back(run.engine().random()());
+        return drawn;
+    };
+    const std::vector<uint64_t> first = draws();
+    run.engine().input().QueueBack();
+    run.Step();
+    ASSERT_TRUE(run.engine().input().BackKeyHeld());
+
+    snapshot->Restore(run.engine());
+    EXPECT_FALSE(run.engine().input().BackKeyHeld());
+    EXPECT_EQ(draws(), first);
+}
+
 TEST(WorldSnapshot, IsNotTakenWhileTheLauncherRunsOrAPressIsHeld) {
     LevelRun run("Level_2", 1);
     run.Step();

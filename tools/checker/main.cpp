@@ -33,7 +33,7 @@ std::vector<std::string> EveryLevel() {
 int main(int argc, char** argv) {
     CLI::App app{"Replays deflect's level solutions and tells how each run went."};
     std::vector<std::string> levels;
-    std::string solutions;
+    std::string solutions, root;
     std::string leastGrade = "C";
     int leastA = 0;
     app.add_option("levels", levels, "scene names (default: Level_1 to Level_30)");
@@ -42,9 +42,13 @@ int main(int argc, char** argv) {
     app.add_option("--least-grade", leastGrade, "fail when a solution grades lower")
         ->check(CLI::IsMember({"A", "B", "C"}));
     app.add_option("--least-a", leastA, "fail when fewer solutions grade A");
+    app.add_option("--root", root, "the folder holding scenes/ and assets/ (default: the game's)")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
     if (levels.empty()) levels = EveryLevel();
-    const std::filesystem::path dataRoot = deflect::FindDataRoot(deflect::RunningExecutable());
+    const std::filesystem::path dataRoot = root.empty()
+                                               ? deflect::FindDataRoot(deflect::RunningExecutable())
+                                               : std::filesystem::path(root);
 
     std::cout << "| level | difficulty | grade | time left | items | drags | rebounds | steps | "
                  "frames out of view |\n"
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
             const std::filesystem::path file =
                 solutions.empty() ? deflect::SolutionFile(dataRoot, level)
                                   : std::filesystem::path(solutions) / (level + ".script");
-            const deflect::SolutionReplay run = deflect::ReplaySolution(level, file);
+            const deflect::SolutionReplay run = deflect::ReplaySolution(level, file, root);
             std::cout << fmt::format("| {} | {} | {} | {:.2f} | {} | {} | {} | {} | {} |\n",
                                      run.level, run.difficulty, run.grade, run.timeLeft, run.items,
                                      run.drags, run.rebounds, run.steps, run.framesOutOfView);

@@ -16,7 +16,8 @@
 
 namespace deflect {
 
-SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script) {
+SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script,
+                              const std::filesystem::path& dataRoot) {
     std::ifstream file(script);
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
@@ -30,7 +31,7 @@ SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::p
         if (line.action == ScriptAction::Drag) ++replay.drags;
     const long frames = HeadlessRunner::FrameCount(std::nullopt, &parsed);
 
-    LevelRun run(level, *difficulty, seed);
+    LevelRun run(level, *difficulty, seed, dataRoot);
     run.Follow(std::move(parsed));
     std::optional<double> launchedAt;
     std::optional<ViewCheck> view;

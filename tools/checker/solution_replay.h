@@ -22,8 +22,10 @@ struct SolutionReplay {
     long framesOutOfView = 0;  // frames in play with the ball outside the camera's view
 };
 
-// level: the scene the script belongs to ("Level_7" for scenes/solutions/Level_7.script).
-// Throws ScriptError for a script that does not read or states no difficulty.
-SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script);
+// level: the scene the script belongs to ("Level_7" for scenes/solutions/Level_7.script);
+// dataRoot: the folder holding scenes/ and assets/, the game's own when empty. Throws
+// ScriptError for a script that does not read or states no difficulty.
+SolutionReplay ReplaySolution(const std::string& level, const std::filesystem::path& script,
+                              const std::filesystem::path& dataRoot = {});
 
 }  // namespace deflect

@@ -28,9 +28,15 @@ std::string Outcome(const std::string& level, const deflect::SolverOptions& opti
 
 std::string Summary(const std::string& level, const deflect::SolverOptions& options,
                     const deflect::SolverReport& report) {
+    const bool survival = options.surviveSeconds.has_value();
     if (!report.best)
-        return fmt::format("{}: no clear found in {:.1f} s of CPU ({} drags tried)", level,
-                           report.cpuSeconds, report.branches);
+        return fmt::format("{}: {} found in {:.1f} s of CPU ({} drags tried)", level,
+                           survival ? "no run that lasts" : "no clear", report.cpuSeconds,
+                           report.branches);
+    if (survival)
+        return fmt::format("{}: {}; found after {:.1f} s of CPU ({} drags tried)", level,
+                           Outcome(level, options, *report.best), report.cpuSeconds,
+                           report.branches);
     return fmt::format(
         "{}: {}; first clear after {:.1f} s of CPU, {:.1f} s in all ({} drags tried)", level,
         Outcome(level, options, *report.best), report.firstClearSeconds, report.cpuSeconds,
@@ -63,7 +69,11 @@ int main(int argc, char** argv) {
     app.add_option("--survive", survive,
                    "survival: play until the run has lasted this many scaled seconds");
     app.add_flag("--quiet", quiet, "no progress lines on standard error");
+    std::string root;
+    app.add_option("--root", root, "the folder holding scenes/ and assets/ (default: the game's)")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
+    options.dataRoot = root;
     options.goodEnough = goodEnough;
     options.surviveSeconds = survive;
     if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };

@@ -40,18 +40,27 @@ double RouteEstimate::GainFromItem(size_t item, uint32_t taken) const {
     return best;
 }
 
-double RouteEstimate::Gain(Vec2 from, uint32_t taken) const {
+RouteEstimate::Way RouteEstimate::Best(Vec2 from, uint32_t taken) const {
     taken &= (1u << count_) - 1;
     const float toGoal = map_.DistanceToGoal(from);
-    double best = toGoal >= LevelMap::kUnreachable ? kNoWay : -toGoal / speed_;
+    Way best{toGoal >= LevelMap::kUnreachable ? kNoWay : -toGoal / speed_, std::nullopt};
     for (size_t next = 0; next < count_; ++next) {
         if (taken & (1u << next)) continue;
         const float distance = map_.DistanceToItem(next, from);
         if (distance >= LevelMap::kUnreachable) continue;
-        best = std::max(
-            best, kItemSeconds - distance / speed_ + GainFromItem(next, taken | (1u << next)));
+        const double gain =
+            kItemSeconds - distance / speed_ + GainFromItem(next, taken | (1u << next));
+        if (gain > best.gain) best = {gain, next};
     }
     return best;
+}
+
+double RouteEstimate::Gain(Vec2 from, uint32_t taken) const {
+    return Best(from, taken).gain;
+}
+
+std::optional<size_t> RouteEstimate::NextItem(Vec2 from, uint32_t taken) const {
+    return Best(from, taken).firstItem;
 }
 
 }  // namespace deflect

@@ -5,6 +5,7 @@
 // remaining items is weighed, so the guess rises with each step along a good route.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -21,8 +22,15 @@ public:
     // Seconds that the rest of the run adds to the time left (negative: it costs them), for a
     // ball at from that has taken the items in the mask.
     double Gain(Vec2 from, uint32_t taken) const;
+    // The time item that way goes to first; empty when it goes straight to the clear item.
+    std::optional<size_t> NextItem(Vec2 from, uint32_t taken) const;
 
 private:
+    struct Way {
+        double gain;
+        std::optional<size_t> firstItem;
+    };
+    Way Best(Vec2 from, uint32_t taken) const;
     // Items beyond the first this many in scene order are left out of the routes.
     static constexpr size_t kMostItems = 12;
     double GainFromItem(size_t item, uint32_t taken) const;

@@ -8,16 +8,14 @@
 #include <fmt/format.h>
 
 #include "app/solution_file.h"
-#include "game/ball/player.h"
 #include "platform/automation/script.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/time.h"
 #include "platform/engine/world_snapshot.h"
 #include "platform/headless/headless_runner.h"
 #include "tools/launch_moment.h"
 #include "tools/level_run.h"
-#include "tools/solver/level_map.h"
 #include "tools/solver/route_estimate.h"
+#include "tools/solver/run_guess.h"
 #include "tools/solver/run_state.h"
 #include "tools/solver/view_check.h"
 
@@ -36,8 +34,6 @@ constexpr long kFramesToSave = 6;
 constexpr long kPatienceFrames = 20;
 // A ball falls up to 2.5 times as fast as it rebounds; no route is travelled faster than that.
 constexpr float kHopefulSpeedFactor = 2.5f;
-// The chasing wall comes on at 3.5 units a second; ten points a second are scored meanwhile.
-constexpr double kSurvivalPointsPerUnit = 10 / 3.5;
 
 // A moment on a branch's path: the world then, with the branch's first dragsIn drags in it.
 struct Moment {
@@ -70,7 +66,8 @@ uint64_t KeyOf(const RunState& state) {
 class Search {
 public:
     Search(const std::string& sceneName, const SolverOptions& options)
-        : options_(options), run_(sceneName, options.difficulty, options.seed) {}
+        : options_(options),
+          run_(sceneName, options.difficulty, options.seed, options.dataRoot) {}
 
     SolverReport Run();
 
@@ -86,6 +83,11 @@ private:
     // A survival run has no clear item: it is done once it has lasted long enough.
     bool Surviving() const { return options_.surviveSeconds.has_value(); }
     bool Survived();
+    // A clear's time left, or a survival run's score.
+    std::string Outcome(const Solution& solution) const {
+        return Surviving() ? fmt::format("score {:.2f}", solution.timeLeft)
+                           : fmt::format("{:.2f} s left", solution.timeLeft);
+    }
     void Found(std::vector<Drag> drags, const RunState& state, long frame);
     bool OutOfTime() const { return CpuSeconds() - started_ > options_.cpuSeconds || done_; }
     void Say(const std::string& line) const {
@@ -94,8 +96,7 @@ private:
 
     SolverOptions options_;
     LevelRun run_;
-    std::optional<LevelMap> map_;
-    std::optional<RouteEstimate> route_;
+    std::optional<RunGuess> guess_;
     std::optional<RouteEstimate> hopeful_;  // at a speed no ball keeps: what a branch could reach
     std::optional<RunReader> reader_;
     std::optional<ViewCheck> view_;
@@ -112,10 +113,10 @@ SolverReport Search::Run() {
     for (size_t pass = 0; pass < options_.beamWidths.size() && !OutOfTime(); ++pass) {
         const int width = options_.beamWidths[pass];
         Pass(width);
-        Say(fmt::format(
-            "pass {} (beam {}): {:.1f} s CPU, {} drags tried, best {}", pass + 1, width,
-            CpuSeconds() - started_, report_.branches,
-            report_.best ? fmt::format("{:.2f} s left", report_.best->timeLeft) : "no clear"));
+        Say(fmt::format("pass {} (beam {}): {:.1f} s CPU, {} drags tried, best {}", pass + 1, width,
+                        CpuSeconds() - started_, report_.branches,
+                        report_.best ? Outcome(*report_.best)
+                                     : Surviving() ? "no run that lasts" : "no clear"));
     }
     report_.cpuSeconds = CpuSeconds() - started_;
     return std::move(report_);
@@ -128,16 +129,12 @@ void Search::Settle() {
     opening_ = std::move(start.opening);
     launchedAt_ = start.launchedAt;
     LevelRun& run = run_;
-    if (Surviving()) {
-        reader_.emplace(run, std::vector<GameObject*>{}, nullptr);
+    guess_.emplace(run, Surviving(), options_.travelEfficiency);
+    if (const LevelMap* map = guess_->map()) {
+        hopeful_.emplace(*map, guess_->reboundSpeed() * kHopefulSpeedFactor);
+        reader_.emplace(run, map->items(), map->goal());
     } else {
-        map_.emplace(run.engine());
-        const Player& ball = *run.ball();
-        const float speed =
-            ball.regularReflectVelocityY / Time::kFixedStep * options_.travelEfficiency;
-        route_.emplace(*map_, speed);
-        hopeful_.emplace(*map_, speed / options_.travelEfficiency * kHopefulSpeedFactor);
-        reader_.emplace(run, map_->items(), map_->goal());
+        reader_.emplace(run, std::vector<GameObject*>{}, nullptr);
     }
     view_.emplace(run.engine());
     root_.freeFrame = run.NextFrame();
@@ -265,17 +262,15 @@ std::vector<Node> Search::Select(std::vector<Node> children, int width) const {
 }
 
 double Search::Guess(const RunState& state) const {
-    // In survival the score counts up; the way on is to the right, ahead of the wall.
-    if (Surviving()) return state.timeLeft + kSurvivalPointsPerUnit * state.position.x;
-    return state.timeLeft + route_->Gain(state.position, state.itemsTaken);
+    return (*guess_)(state);
 }
 
 void Search::Found(std::vector<Drag> drags, const RunState& state, long frame) {
     Solution found{opening_, std::move(drags), state.timeLeft, frame};
     if (report_.best && !(found < *report_.best)) return;
     if (!report_.best) report_.firstClearSeconds = CpuSeconds() - started_;
-    Say(fmt::format("clear: {:.2f} s left, {} drags, {:.1f} s CPU", found.timeLeft,
-                    found.drags.size(), CpuSeconds() - started_));
+    Say(fmt::format("{}: {}, {} drags, {:.1f} s CPU", Surviving() ? "survived" : "clear",
+                    Outcome(found), found.drags.size(), CpuSeconds() - started_));
     report_.best = std::move(found);
     if (Surviving() || (options_.goodEnough && report_.best->timeLeft >= *options_.goodEnough))
         done_ = true;

@@ -7,6 +7,7 @@
 // drags.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ struct SolverOptions {
     // its score standing for the time left.
     std::optional<double> surviveSeconds;
     std::function<void(const std::string&)> progress;  // one line per pass and per clear found
+    std::filesystem::path dataRoot;  // the folder holding scenes/ and assets/; the game's if empty
 };
 
 struct Solution {
