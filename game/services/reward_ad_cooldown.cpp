@@ -1,6 +1,7 @@
 #include "game/services/reward_ad_cooldown.h"
 
 #include <chrono>
+#include <string>
 
 #include "game/rules/settings_keys.h"
 #include "platform/culture/culture_date_time.h"
@@ -16,23 +17,22 @@ const Culture& RunCulture(Engine& engine) {
 }
 }  // namespace
 
-void WriteRewardAdCooldown(SettingsStore& settings, LocalClock::LocalTime until,
-                           const Culture& culture) {
-    settings.SetString(keys::kNextAvilabelTimeToShowRewardAD,
-                       FormatGeneralDateTime(until, culture));
+void WriteRewardAdCooldown(SettingsStore& settings, LocalClock::LocalTime until) {
+    settings.SetString(keys::kNextAvilabelTimeToShowRewardAD, LocalClock::FormatIso(until));
 }
 
 std::optional<LocalClock::LocalTime> ReadRewardAdCooldown(SettingsStore& settings,
                                                           const Culture& culture) {
     if (!settings.HasKey(keys::kNextAvilabelTimeToShowRewardAD)) return std::nullopt;
-    return ParseGeneralDateTime(settings.GetString(keys::kNextAvilabelTimeToShowRewardAD, ""),
-                                culture);
+    const std::string text = settings.GetString(keys::kNextAvilabelTimeToShowRewardAD, "");
+    if (std::optional<LocalClock::LocalTime> until = LocalClock::ParseIso(text)) return until;
+    return ParseGeneralDateTime(text, culture);
 }
 
 void StartRewardAdCooldown(Engine& engine, double seconds) {
     const auto length =
         std::chrono::duration_cast<std::chrono::microseconds>(LocalClock::Duration(seconds));
-    WriteRewardAdCooldown(engine.settings(), engine.Now() + length, RunCulture(engine));
+    WriteRewardAdCooldown(engine.settings(), engine.Now() + length);
 }
 
 std::optional<LocalClock::Duration> RewardAdCooldownLeft(Engine& engine) {

@@ -148,8 +148,7 @@ TEST(LevelFlow, AnEarnedRewardSkipsTheLevelAndHoldsTheNextSkipForThreeHours) {
     EXPECT_NEAR(level8[0], reward, 0.05);
     EXPECT_EQ(flow.Setting("SkippedLevels")["string"], "7");
     const std::string cooldown = flow.Setting("NextAvilabelTimeToShowRewardAD")["string"];
-    EXPECT_EQ(cooldown.substr(0, 16), "12/22/2026 1:00:") << cooldown;
-    EXPECT_EQ(cooldown.substr(cooldown.size() - 2), "PM") << cooldown;
+    EXPECT_EQ(cooldown.substr(0, 17), "2026-12-22T13:00:") << cooldown;
 
     const json cooling = flow.Read("cooling.json");
     EXPECT_EQ(cooling["scene"], "Level_8");
@@ -178,8 +177,8 @@ TEST(LevelFlow, ARewardedAdThatFailsToLoadHoldsTheSkipForThirtySecondsAndSaysSo)
     // The load failed in the second the clicks fall in: 10:00:00 plus that, plus 30 seconds.
     const std::string cooldown = flow.Setting("NextAvilabelTimeToShowRewardAD")["string"];
     const int second = static_cast<int>(std::floor(yes)) + 30;
-    EXPECT_EQ(cooldown, "12/22/2026 10:00:" + std::string(second < 10 ? "0" : "") +
-                            std::to_string(second) + " AM");
+    EXPECT_EQ(cooldown, "2026-12-22T10:00:" + std::string(second < 10 ? "0" : "") +
+                            std::to_string(second));
     const json failed = flow.Read("failed.json");
     EXPECT_FLOAT_EQ(DumpedFields(failed, "TextFailedToLoadAD", "Text")["color"][3].get<float>(),
                     1.0f)

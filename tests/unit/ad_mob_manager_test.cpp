@@ -118,7 +118,7 @@ TEST_F(AdMobManagerTest, ARewardSkipsTheLevel) {
     world.settings().SetString(keys::kSkippedLevels, "3");
     WatchRewardedAd("reward");
     EXPECT_EQ(world.settings().GetString(keys::kSkippedLevels), "3_7");
-    EXPECT_EQ(Cooldown(), "12/22/2026 11:55:00 PM");
+    EXPECT_EQ(Cooldown(), "2026-12-22T23:55:00");
     const auto left = RewardAdCooldownLeft(world.engine());
     ASSERT_TRUE(left);
     EXPECT_NEAR(left->count(), 3 * 3600, 1);
@@ -162,7 +162,7 @@ TEST_F(AdMobManagerTest, AFailedLoadShowsTheNoticeAndReplacesTheCooldownWithThir
     StartRewardAdCooldown(world.engine(), kRewardCooldownSeconds);
     ads.EndShownAd("fail-load");  // the reload right after the show fails
     WatchRewardedAd("close");
-    EXPECT_EQ(Cooldown(), "12/22/2026 8:55:30 PM");
+    EXPECT_EQ(Cooldown(), "2026-12-22T20:55:30");
     EXPECT_FLOAT_EQ(NoticeAlpha(), 1);
     EXPECT_TRUE(Logged("광고 불러오기 실패"));
     EXPECT_EQ(Scene(), "Level_7");
@@ -181,7 +181,7 @@ TEST_F(AdMobManagerTest, AFailureWhereThereIsNoNoticeIsHarmless) {
     ads.EndShownAd("fail-load");  // the title screen
     StartGame();
     EXPECT_EQ(Scene(), "TitleScreenScene");
-    EXPECT_EQ(Cooldown(), "12/22/2026 8:55:30 PM");
+    EXPECT_EQ(Cooldown(), "2026-12-22T20:55:30");
 }
 
 TEST_F(AdMobManagerTest, ADueInterstitialShowsAndTheNextOneLoads) {

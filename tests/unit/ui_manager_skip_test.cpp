@@ -18,8 +18,7 @@ protected:
     void CooldownLeft(std::chrono::seconds left) {
         const auto now = world.engine().Now();
         const auto nextSecond = std::chrono::ceil<std::chrono::seconds>(now);
-        WriteRewardAdCooldown(world.settings(), nextSecond + left,
-                              CultureNamed(world.engine().config().culture));
+        WriteRewardAdCooldown(world.settings(), nextSecond + left);
     }
     void OpenPanel() {
         ui().OnOffPanelAskingRewardAD();
