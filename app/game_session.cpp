@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/run_services.h"
+#include "content/scenes.h"
 #include "game/components.h"
 #include "platform/automation/script_runner.h"
 #include "platform/automation/state_dump.h"
@@ -18,8 +19,6 @@
 namespace deflect {
 namespace {
 
-constexpr std::string_view kFirstScene = "InitialScene";
-
 // A player's window plays the phone game, so every path of it plays there: ads, game services,
 // the review prompt, the back key. Headless runs are for tests and tools, which name the
 // identity they need; the configuration's key and --platform overrule both defaults. --server
@@ -27,8 +26,8 @@ constexpr std::string_view kFirstScene = "InitialScene";
 Config ReadConfig(const RunOptions& options) {
     Config defaults;
     defaults.platform = options.headless ? "desktop" : "android";
-    Config config = options.configFile.empty() ? defaults
-                                               : LoadConfigFile(options.configFile, defaults);
+    Config config =
+        options.configFile.empty() ? defaults : LoadConfigFile(options.configFile, defaults);
     if (options.platform) config.platform = *options.platform;
     if (!options.server.empty()) {
         config.services.backend = "server";
@@ -58,7 +57,7 @@ void LoadFirstScene(Engine& engine, const RunOptions& options) {
     }
     // A named scene is reached the way the game always starts, through the first scene.
     engine.app().firstSceneOverride = options.sceneName;
-    engine.LoadScene(std::string(kFirstScene));
+    engine.LoadScene(scenes::kInitialScene);
 }
 
 std::unique_ptr<RunServices> StartServices(Engine& engine, bool windowed) {

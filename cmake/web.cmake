@@ -22,7 +22,7 @@ endforeach()
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 
 # The libraries the desktop build finds as packages, under the same target names, so the page is
-# made of the same targets (platform/, game/, app/).
+# made of the same targets (content/, platform/, game/, app/).
 function(deflect_web_headers target)
   add_library(${target} INTERFACE IMPORTED)
   target_include_directories(${target} SYSTEM INTERFACE "${DEFLECT_WEB_HOST_HEADERS}")
@@ -64,6 +64,7 @@ add_compile_options(-fexceptions
 
 # The page finds its scenes and assets in the data file, under /game.
 set(DEFLECT_SOURCE_DATA_DIR "/game")
+add_subdirectory(content)
 add_subdirectory(platform)
 add_subdirectory(game)
 add_subdirectory(app)

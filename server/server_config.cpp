@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
-#include "platform/config/config.h"
+#include "content/service_ids.h"
 #include "platform/config/loopback_host.h"
 
 namespace deflect::server {
@@ -160,8 +160,9 @@ const std::map<std::string, Reader, std::less<>>& Keys() {
 // The game's own default ids, so a server and a game left at their defaults agree.
 ServerConfig Defaults() {
     ServerConfig config;
-    for (const auto& [name, id] : Config().services.ids)
-        (name.starts_with("leaderboard_") ? config.leaderboards : config.achievements).insert(id);
+    for (const content::ServiceId& id : content::ServiceIds())
+        (id.name.starts_with("leaderboard_") ? config.leaderboards : config.achievements)
+            .insert(std::string(id.defaultId));
     return config;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/run_services.h"
 #include "app/scratch_folder.h"
+#include "content/scenes.h"
 #include "game/ball/player.h"
 #include "game/components.h"
 #include "game/rules/settings_keys.h"
@@ -13,9 +14,7 @@
 #include "platform/sqlite_settings/sqlite_settings_store.h"
 
 namespace deflect {
-namespace {
-constexpr const char* kFirstScene = "InitialScene";
-}  // namespace
+namespace {}  // namespace
 
 LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed,
                    const std::filesystem::path& dataRoot)
@@ -29,7 +28,7 @@ LevelRun::LevelRun(std::string sceneName, int32_t difficulty, uint64_t seed,
         *settings_);
     services_ = std::make_unique<RunServices>(*engine_);
     engine_->app().firstSceneOverride = sceneName_;
-    engine_->LoadScene(kFirstScene);
+    engine_->LoadScene(scenes::kInitialScene);
 }
 
 LevelRun::~LevelRun() {

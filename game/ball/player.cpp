@@ -1,5 +1,6 @@
 #include "game/ball/player.h"
 
+#include "content/scenes.h"
 #include "game/ball/block_durations.h"
 #include "game/ball/plate_angle.h"
 #include "game/ball/rebound.h"
@@ -87,7 +88,7 @@ void Player::OnCreate() {
 
 void Player::OnFirstFrame() {
     SettingsStore& settings = engine().settings();
-    if (engine().ActiveScene().name == "SurvivalMode_0" &&
+    if (engine().ActiveScene().name == scenes::kSurvivalModeScene &&
         settings.HasKey(keys::kBestSurvivalModeScore))
         lastSurvivalModeScore = settings.GetInt(keys::kBestSurvivalModeScore);
 }
@@ -208,8 +209,6 @@ void Player::CreateDragBlock() {
 // grows, hazards destroy the ball, time items add three seconds, the clear item ends the level.
 
 namespace {
-constexpr const char* kSurvivalScene = "SurvivalMode_0";
-
 void PlaySound(const ComponentRef<SoundSource>& sound) {
     if (sound) sound->Play();
 }
@@ -291,15 +290,16 @@ void Player::KillPlayer() {
     AddAlpha(gameObject(), -1);
     if (particleWhenPlayerIsKilled) particleWhenPlayerIsKilled->Play();
     const std::string& scene = engine().ActiveScene().name;
-    if (scene != kSurvivalScene)
-        StartSequence(SendToSpreadSheet(std::string(LevelNumberText(scene)), 7));
+    if (scene != scenes::kSurvivalModeScene)
+        StartSequence(
+            SendToSpreadSheet(std::string(LevelNumberText(scene)), TelemetryEvent::Death));
     {
         // What a death stores (played once, and a survival run's counter and best score) goes
         // together.
         SettingsTransaction transaction(engine().settings());
         engine().settings().SetBool(keys::kWhetherUserPlayedMoreThanOnce, true);
         ReleaseMemory();
-        if (scene == kSurvivalScene) EndSurvivalRun();
+        if (scene == scenes::kSurvivalModeScene) EndSurvivalRun();
     }
     Trace::Emit("death", {{"scene", scene}});
     if (uiManagerScriptReference) {
@@ -360,8 +360,8 @@ void Player::GPGSAchievementUnlockerSurvivalMode() {
     if (timeLimitReference) UnlockSurvivalModeAchievement(engine(), timeLimitReference->timelimit);
 }
 
-Sequence Player::SendToSpreadSheet(std::string comRow, int comColumn) {
-    return deflect::SendToSpreadSheet(engine(), std::move(comRow), comColumn);
+Sequence Player::SendToSpreadSheet(std::string comRow, TelemetryEvent event) {
+    return deflect::SendToSpreadSheet(engine(), std::move(comRow), event);
 }
 
 }  // namespace deflect

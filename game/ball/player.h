@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "content/levels.h"
+#include "content/telemetry_events.h"
 #include "platform/audio/sound_source.h"
 #include "platform/engine/component.h"
 #include "platform/graphics/particle_effect.h"
@@ -22,7 +24,7 @@ class Player final : public Component {
     DEFLECT_COMPONENT(Player)
 public:
     // Scene settings.
-    int32_t theNumberOfStages = 30;
+    int32_t theNumberOfStages = content::kNumberOfStages;
     ComponentRef<SurvivalModeManager> survivalModeManagerScriptReference;
     ComponentRef<UIManager> uiManagerScriptReference;
     ComponentRef<ParticleEffect> particleWhenPlayerIsKilled;
@@ -72,7 +74,7 @@ public:
     void SavePlayLogs();
     void GPGSAchievementUnlockerBasicLevels();
     void GPGSAchievementUnlockerSurvivalMode();
-    Sequence SendToSpreadSheet(std::string comRow, int comColumn);
+    Sequence SendToSpreadSheet(std::string comRow, TelemetryEvent event);
 
     void VisitFields(FieldVisitor& visitor) override;
     void DeclareMethods(MethodList& methods) override;

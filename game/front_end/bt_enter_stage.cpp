@@ -10,9 +10,7 @@
 
 namespace deflect {
 
-namespace {
-constexpr int kEntryColumn = 2;
-}
+namespace {}
 
 std::string_view EntranceSceneName(std::string_view objectName) {
     const size_t colon = objectName.find(':');
@@ -23,7 +21,8 @@ std::string_view EntranceSceneName(std::string_view objectName) {
 
 void BtEnterStage::BtGoToStage() {
     const std::string_view scene = EntranceSceneName(gameObject().Name());
-    StartSequence(SendToSpreadSheet(engine(), std::string(LevelNumberText(scene)), kEntryColumn));
+    StartSequence(SendToSpreadSheet(engine(), std::string(LevelNumberText(scene)),
+                                    TelemetryEvent::LevelEntry));
     StartSequence(GoToThisStageAfterWaiting(kSecondsBeforeEntering));
 }
 

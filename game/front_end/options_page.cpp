@@ -1,10 +1,10 @@
 #include "game/front_end/options_page.h"
 
+#include "content/scenes.h"
 #include "game/front_end/panels.h"
 #include "game/front_end/ui_not_stage.h"
 #include "game/level_screen/difficulty.h"
 #include "game/rules/ghost_files.h"
-#include "game/rules/scene_names.h"
 #include "game/rules/settings_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/settings/settings_store.h"

@@ -8,13 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "content/scenes.h"
 #include "game/front_end/panels.h"
 #include "game/front_end/skipped_level_entrances.h"
 #include "game/front_end/stage_select_grades.h"
 #include "game/front_end/ui_not_stage.h"
 #include "game/level_screen/difficulty.h"
 #include "game/rules/number_text.h"
-#include "game/rules/scene_names.h"
 #include "game/rules/settings_keys.h"
 #include "platform/culture/culture.h"
 #include "platform/engine/engine.h"

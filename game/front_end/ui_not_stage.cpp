@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "content/scenes.h"
 #include "game/front_end/panels.h"
 #include "game/level_screen/difficulty.h"
-#include "game/rules/scene_names.h"
 #include "game/rules/settings_keys.h"
 #include "game/services/telemetry.h"
 #include "platform/engine/engine.h"
@@ -151,7 +151,7 @@ void UINotStage::BtGoToTitleScreenScene() {
 }
 
 void UINotStage::ChangeDifficulty() {
-    StartSequence(SendToSpreadSheet(engine(), "1", 12));
+    StartSequence(SendToSpreadSheet(engine(), "1", TelemetryEvent::DifficultyChange));
     CycleStoredDifficulty(engine().settings(), {imageTextNormal, imageTextHard, imageTextEasy});
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/levels.h"
 #include "game/front_end/cloud_backup_flow.h"
 #include "game/front_end/options_page.h"
 #include "game/front_end/sign_in_and_ranking.h"
@@ -63,7 +64,7 @@ public:
     ComponentRef<Text> textBestScoreOfSurvivalMode2;
     ObjectRef contentOfScrollViewInLevelSelectScene;
     bool alreadySetPosX = false;
-    int32_t theNumberOfStages = 30;
+    int32_t theNumberOfStages = content::kNumberOfStages;
     // The cards of levels skipped with a rewarded ad carry a mark; indexed like the grades.
     std::vector<ObjectRef> listOfSkippedMarks;
     // Shown only when the configuration enables the debug controls.

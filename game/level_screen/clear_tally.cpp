@@ -12,10 +12,6 @@
 #include "platform/engine/engine.h"
 
 namespace deflect {
-namespace {
-constexpr int kClearColumn = 6;
-}  // namespace
-
 void ClearTally::WhenLevelClear() {
     ui_.StartSequence(WhenClear(ui_.progressBarGaugeReference.component));
 }
@@ -24,7 +20,7 @@ Sequence ClearTally::WhenClear(UiRect* rtOfProgressBarToFill) {
     UIManager& ui = ui_;
     const std::string scene = ui.engine().ActiveScene().name;
     ui.StartSequence(
-        SendToSpreadSheet(ui.engine(), std::string(LevelNumberText(scene)), kClearColumn));
+        SendToSpreadSheet(ui.engine(), std::string(LevelNumberText(scene)), TelemetryEvent::Clear));
     co_await WaitRealtime(0.5);
 
     if (ui.panelClear) ui.panelClear->SetActive(true);

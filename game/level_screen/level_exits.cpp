@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "content/scenes.h"
 #include "game/ball/player.h"
 #include "game/level_screen/ui_manager.h"
-#include "game/rules/scene_names.h"
 #include "game/rules/settings_keys.h"
 #include "game/rules/stored_count.h"
 #include "game/services/telemetry.h"
@@ -18,9 +19,6 @@ namespace {
 enum class Panel { Clear, Death, Pause };
 enum class Destination { ThisLevel, StageSelect, NextLevel };
 
-constexpr int kNoColumn = 0;
-constexpr int kRetryColumn = 3;
-constexpr int kNextLevelColumn = 5;
 constexpr float kCounterPerRestart = 0.25f;
 // A panel's transition time; the next level's is longer.
 constexpr float kTransition = 0.4f;
@@ -32,7 +30,7 @@ struct LevelExits::Route {
     Panel panel;
     ObjectRef UIManager::*loadingCircle;
     Destination to;
-    int telemetryColumn;
+    std::optional<TelemetryEvent> telemetry;
     bool stopsBall;
     // Before the assets are released; the clear panel runs the review check after it.
     double waitFirst;
@@ -49,7 +47,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Clear,
      .loadingCircle = &UIManager::loadingCircleBtRetryOfPanelClear,
      .to = Destination::ThisLevel,
-     .telemetryColumn = kRetryColumn,
+     .telemetry = TelemetryEvent::Retry,
      .stopsBall = false,
      .waitFirst = 0.5 * kTransition,
      .reviews = true,
@@ -59,7 +57,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Clear,
      .loadingCircle = &UIManager::loadingCircleBtLevelSelectOfPanelClear,
      .to = Destination::StageSelect,
-     .telemetryColumn = kNoColumn,
+     .telemetry = std::nullopt,
      .stopsBall = false,
      .waitFirst = 0.5 * kTransition,
      .reviews = true,
@@ -69,7 +67,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Clear,
      .loadingCircle = &UIManager::loadingCircleBtGoToNextLevelOfPanelClear,
      .to = Destination::NextLevel,
-     .telemetryColumn = kNextLevelColumn,
+     .telemetry = TelemetryEvent::NextLevel,
      .stopsBall = false,
      .waitFirst = 0.5 * kNextLevelTransition,
      .reviews = true,
@@ -79,7 +77,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Death,
      .loadingCircle = &UIManager::loadingCircleBtRetryOfPanelDeath,
      .to = Destination::ThisLevel,
-     .telemetryColumn = kRetryColumn,
+     .telemetry = TelemetryEvent::Retry,
      .stopsBall = false,
      .waitFirst = 0,
      .reviews = false,
@@ -89,7 +87,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Death,
      .loadingCircle = &UIManager::loadingCircleBtLevelSelectOfPanelDeath,
      .to = Destination::StageSelect,
-     .telemetryColumn = kNoColumn,
+     .telemetry = std::nullopt,
      .stopsBall = false,
      .waitFirst = 0,
      .reviews = false,
@@ -99,7 +97,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Pause,
      .loadingCircle = &UIManager::loadingCircleBtRetryOfPanelPause,
      .to = Destination::ThisLevel,
-     .telemetryColumn = kRetryColumn,
+     .telemetry = TelemetryEvent::Retry,
      .stopsBall = true,
      .waitFirst = 0,
      .reviews = false,
@@ -109,7 +107,7 @@ const std::array<LevelExits::Route, 7> kRoutes = {{
     {.panel = Panel::Pause,
      .loadingCircle = &UIManager::loadingCircleBtExitLevelOfPanelPause,
      .to = Destination::StageSelect,
-     .telemetryColumn = kNoColumn,
+     .telemetry = std::nullopt,
      .stopsBall = true,
      .waitFirst = 0,
      .reviews = false,
@@ -139,8 +137,8 @@ void LevelExits::Leave(LevelExit exit) {
     const Route& route = kRoutes[static_cast<size_t>(exit)];
     // A survival death has added to the counter already, and posts no retry.
     const bool survivalDeath = ui_.isSurvivalMode && route.panel == Panel::Death;
-    if (route.telemetryColumn != kNoColumn && !survivalDeath)
-        ui_.StartSequence(SendToSpreadSheet(ui_.engine(), ui_.LevelRow(), route.telemetryColumn));
+    if (route.telemetry && !survivalDeath)
+        ui_.StartSequence(SendToSpreadSheet(ui_.engine(), ui_.LevelRow(), *route.telemetry));
     ui_.StartSequence(Run(route));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ways out of a level from its three panels: retry, back to the stage select and on to the
 // next level. Each way is one route of a table (the panel whose buttons it disables and the
-// loading circle it shows, its telemetry column, its waits, whether it stops the ball, runs the
+// loading circle it shows, its telemetry event, its waits, whether it stops the ball, runs the
 // review check, counts towards an interstitial and offers one, and where it leads), and one
 // sequence runs every route. Every wait is real time, so a way out runs while the level is
 // paused.

@@ -13,8 +13,6 @@
 
 namespace deflect {
 namespace {
-constexpr int kSkipColumn = 4;
-
 // Hours within the day, minutes and seconds, without leading zeros: 2:5:9.
 std::string CooldownText(LocalClock::Duration left) {
     using namespace std::chrono;
@@ -42,7 +40,7 @@ void RewardAdSkip::ShowTimeLeftToShowAnotherRewardAD() {
 
 void RewardAdSkip::BtShowRewardAD() {
     Engine& engine = ui_.engine();
-    ui_.StartSequence(SendToSpreadSheet(engine, ui_.LevelRow(), kSkipColumn));
+    ui_.StartSequence(SendToSpreadSheet(engine, ui_.LevelRow(), TelemetryEvent::SkipRequest));
     if (!engine.app().HasAds()) return;
     if (ui_.btYesToSkipOnPanelWantSkip) ui_.btYesToSkipOnPanelWantSkip->interactable = false;
     if (AdMobManager* ads = AdMobManager::Find(engine)) ads->ShowRewardAd();

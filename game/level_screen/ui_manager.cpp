@@ -185,7 +185,7 @@ Sequence UIManager::OnPanelDeathAfterWaiting() {
 }
 
 void UIManager::ChangeDifficulty() {
-    StartSequence(SendToSpreadSheet(engine(), "1", 12));
+    StartSequence(SendToSpreadSheet(engine(), "1", TelemetryEvent::DifficultyChange));
     CycleStoredDifficulty(engine().settings(), {imageTextNormal, imageTextHard, imageTextEasy});
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "content/levels.h"
+#include "content/scenes.h"
 #include "game/level_screen/clear_tally.h"
 #include "game/level_screen/level_exits.h"
 #include "game/level_screen/level_pause.h"
@@ -38,7 +40,7 @@ public:
     static constexpr float kResumeTick = 0.025f;
 
     // Scene settings, and the state kept beside them.
-    int32_t theNumberOfStages = 30;
+    int32_t theNumberOfStages = content::kNumberOfStages;
     float theTimeScaleOfNormalDifficulty = 0.7f;
     float theTimeScaleOfEasyDifficulty = 0.5f;
     ComponentRef<VideoPlayer> tutorialVideo;
@@ -53,7 +55,7 @@ public:
     ComponentRef<Button> btYesToSkipOnPanelWantSkip;
     InAppReviewFlow review;
     bool isSurvivalMode = false;
-    std::string theNameOfSurvivalMode = "SurvivalMode_0";
+    std::string theNameOfSurvivalMode = scenes::kSurvivalModeScene;
     ComponentRef<SoundSource> soundWhenReachSABC;
     ComponentRef<Text> textLevelInfoOnPanelPause;
     ComponentRef<Text> textLevelInfoOnPanelClear;

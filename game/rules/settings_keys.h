@@ -3,9 +3,9 @@
 
 namespace deflect::keys {
 
-inline constexpr const char* kSaveData = "SaveData";                        // string
-inline constexpr const char* kPlayLogs = "PlayLogs";                        // string
-inline constexpr const char* kTheNumberOfPlayLogs = "TheNumberOfPlayLogs";  // int, 0
+inline constexpr const char* kSaveData = "SaveData";                            // string
+inline constexpr const char* kPlayLogs = "PlayLogs";                            // string
+inline constexpr const char* kTheNumberOfPlayLogs = "TheNumberOfPlayLogs";      // int, 0
 inline constexpr const char* kBestSurvivalModeScore = "BestSurvivalModeScore";  // int, 0
 inline constexpr const char* kTheCountOfClear = "TheCountOfClear";              // int, 0
 inline constexpr const char* kDifficulty = "Difficulty";  // int: 0 Normal, 1 Hard, 2 Easy
@@ -24,10 +24,10 @@ inline constexpr const char* kShowGhost = "ShowGhost";  // bool, true when absen
 // keeps was, and the marker last, once all are kept.
 inline constexpr const char* kUndoRestoreSaveData = "UndoRestoreSaveData";  // string
 inline constexpr const char* kUndoRestoreBestSurvivalModeScore =
-    "UndoRestoreBestSurvivalModeScore";                                       // int
+    "UndoRestoreBestSurvivalModeScore";                                     // int
 inline constexpr const char* kUndoRestorePlayLogs = "UndoRestorePlayLogs";  // string
 inline constexpr const char* kUndoRestoreTheNumberOfPlayLogs =
-    "UndoRestoreTheNumberOfPlayLogs";                                // int
+    "UndoRestoreTheNumberOfPlayLogs";                               // int
 inline constexpr const char* kUndoRestoreKept = "UndoRestoreKept";  // bool, presence only
 
 }  // namespace deflect::keys

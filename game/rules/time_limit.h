@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes.h"
 #include "game/ball/player.h"
 #include "game/rules/grade_criteria.h"
 #include "platform/culture/culture.h"
@@ -23,7 +24,7 @@ public:
     // Scene settings.
     ObjectRef playerReference;
     ComponentRef<Player> playerScriptReference;
-    std::string theNameOfSurvivalMode = "SurvivalMode_0";
+    std::string theNameOfSurvivalMode = scenes::kSurvivalModeScene;
 
     // State.
     bool isSurvivalMode = false;
@@ -31,7 +32,7 @@ public:
     std::map<std::string, float, std::less<>> timeLimitsOfScenes;
     std::vector<GradeCriterion> gradeCriteria;
     bool hasStartingTime = false;  // the scene is in timeLimitsOfScenes; otherwise nothing counts
-    bool timedOut = false;  // the time ran out and the ball was destroyed for it
+    bool timedOut = false;         // the time ran out and the ball was destroyed for it
 
     // Runs once when the time is up while the ball is alive; the ball wires its destruction here.
     std::function<void()> onTimeOut;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "content/scenes.h"
 #include "game/rules/level_number.h"
 #include "game/rules/settings_keys.h"
 #include "game/services/interstitial_pacing.h"
@@ -20,8 +21,6 @@
 namespace deflect {
 
 namespace {
-constexpr std::string_view kInitialScene = "InitialScene";
-constexpr const char* kTitleScreenScene = "TitleScreenScene";
 constexpr const char* kAdFailureNotice = "TextFailedToLoadAD";
 }  // namespace
 
@@ -56,7 +55,7 @@ void AdMobManager::OnCreate() {
 void AdMobManager::OnFirstFrame() {
     if (AdsSdk* sdk = engine().run().ads)
         sdk->SetRequestConfiguration({{engine().config().ads.testDeviceId}});
-    if (engine().ActiveScene().name != kInitialScene) return;
+    if (engine().ActiveScene().name != scenes::kInitialScene) return;
     if (engine().app().HasAds()) {
         LoadFrontAd();
         LoadRewardAd();
@@ -69,7 +68,7 @@ void AdMobManager::OnFirstFrame() {
         settings.SetFloat(keys::kTermOfInterstitialAd, termOfInterstitialAd);
     }
     std::string firstScene = std::exchange(engine().app().firstSceneOverride, std::string());
-    engine().LoadScene(firstScene.empty() ? std::string(kTitleScreenScene) : firstScene);
+    engine().LoadScene(firstScene.empty() ? std::string(scenes::kTitleScreenScene) : firstScene);
 }
 
 // --- loading and showing --------------------------------------------------------------------

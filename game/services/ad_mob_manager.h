@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/levels.h"
 #include "platform/engine/component.h"
 #include "platform/services/ads.h"
 
@@ -21,7 +22,7 @@ public:
     // Scene settings.
     bool isTestMode = true;  // the test ad units, not the game's own
     float termOfInterstitialAd = 10;
-    int32_t theNumberOfStages = 30;
+    int32_t theNumberOfStages = content::kNumberOfStages;
 
     // The ads it owns; each is replaced by the next load of its format.
     std::shared_ptr<BannerView> bannerAd;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "content/scenes.h"
 #include "game/ball/player.h"
 #include "game/rules/settings_keys.h"
 #include "game/services/interstitial_pacing.h"
@@ -10,10 +11,6 @@
 #include "platform/settings/settings_store.h"
 
 namespace deflect {
-namespace {
-constexpr std::string_view kSurvivalScene = "SurvivalMode_0";
-}  // namespace
-
 bool InAppReviewFlow::RequestDue(Engine& engine) {
     SettingsStore& settings = engine.settings();
     return engine.app().HasReviewPrompt() && settings.HasKey(keys::kTheCountOfClear) &&
@@ -21,7 +18,7 @@ bool InAppReviewFlow::RequestDue(Engine& engine) {
 }
 
 bool InAppReviewFlow::LaunchDue(Engine& engine, const Player* ball) {
-    if (engine.ActiveScene().name == kSurvivalScene) return false;
+    if (engine.ActiveScene().name == scenes::kSurvivalModeScene) return false;
     if (IsInterstitialAdDue(engine.settings())) return false;
     if (!ball || ball->ReturnGrade() != "A") return false;
     return engine.app().HasReviewPrompt() &&

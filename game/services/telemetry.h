@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "content/telemetry_events.h"
 #include "platform/engine/sequence.h"
 
 namespace deflect {
 
 class Engine;
 
-// Posts comColumn then comRow, and waits until the request completes or fails. Start it on the
-// caller: StartSequence(SendToSpreadSheet(engine(), row, 7)).
-Sequence SendToSpreadSheet(Engine& engine, std::string comRow, int comColumn);
+// Posts the event's column then comRow, and waits until the request completes or fails. Start it
+// on the caller: StartSequence(SendToSpreadSheet(engine(), row, TelemetryEvent::Death)).
+Sequence SendToSpreadSheet(Engine& engine, std::string comRow, TelemetryEvent event);
 
 }  // namespace deflect

@@ -1,5 +1,6 @@
 #include "platform/config/config.h"
 
+#include "content/service_ids.h"
 #include "platform/config/loopback_host.h"
 
 #include <algorithm>
@@ -12,6 +13,12 @@
 #include <toml++/toml.h>
 
 namespace deflect {
+
+std::map<std::string, std::string, std::less<>> Config::Services::DefaultIds() {
+    std::map<std::string, std::string, std::less<>> ids;
+    for (const content::ServiceId& id : content::ServiceIds()) ids.emplace(id.name, id.defaultId);
+    return ids;
+}
 namespace {
 
 using Choices = std::vector<std::string_view>;

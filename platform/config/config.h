@@ -39,26 +39,10 @@ struct Config {
         std::string signin = "success";  // success | cancel | failure (emulated)
         std::string leaderboardSeed;     // JSON file of other players' scores (emulated)
         // The console's resource id of each achievement and leaderboard, by the name the game
-        // knows it by: 18 characters, all sharing one 16-character prefix.
-        std::map<std::string, std::string, std::less<>> ids = {
-            {"achievement_breakthrough", "CgkIkP3v4dQLEAIQAQ"},
-            {"achievement_survival_eternal", "CgkIkP3v4dQLEAIQAg"},
-            {"achievement_survival_immortal", "CgkIkP3v4dQLEAIQAw"},
-            {"achievement_time_out", "CgkIkP3v4dQLEAIQBA"},
-            {"achievement_first_rebound", "CgkIkP3v4dQLEAIQBQ"},
-            {"achievement_astronaut", "CgkIkP3v4dQLEAIQBg"},
-            {"leaderboard_global_ranking", "CgkIkP3v4dQLEAIQBw"},
-            {"achievement_decent", "CgkIkP3v4dQLEAIQCA"},
-            {"achievement_physicist", "CgkIkP3v4dQLEAIQCQ"},
-            {"achievement_patience", "CgkIkP3v4dQLEAIQCg"},
-            {"achievement_survival_expert", "CgkIkP3v4dQLEAIQCw"},
-            {"achievement_conqueror_of_the_first_part", "CgkIkP3v4dQLEAIQDA"},
-            {"achievement_niche", "CgkIkP3v4dQLEAIQDQ"},
-            {"achievement_calmness", "CgkIkP3v4dQLEAIQDg"},
-            {"achievement_elaboration", "CgkIkP3v4dQLEAIQDw"},
-            {"achievement_nice_timing", "CgkIkP3v4dQLEAIQEA"},
-            {"achievement_survival_apprentice", "CgkIkP3v4dQLEAIQEQ"},
-        };
+        // knows it by: 18 characters, all sharing one 16-character prefix. The defaults are the
+        // game's content (content/service_ids.h).
+        std::map<std::string, std::string, std::less<>> ids = DefaultIds();
+        static std::map<std::string, std::string, std::less<>> DefaultIds();
     } services;
 
     struct Audio {

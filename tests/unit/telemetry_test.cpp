@@ -42,7 +42,7 @@ protected:
 TEST_F(TelemetryTest, PostsColumnThenRowAndWaitsUntilThePostIsOver) {
     HttpTestServer server;
     Use(server.Url("/macros/exec"));
-    Sequence post = SendToSpreadSheet(world->engine(), "12", 7);
+    Sequence post = SendToSpreadSheet(world->engine(), "12", TelemetryEvent::Death);
     post.Resume();
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
     EXPECT_FALSE(post.Done());
@@ -60,7 +60,7 @@ TEST_F(TelemetryTest, PostsColumnThenRowAndWaitsUntilThePostIsOver) {
 
 TEST_F(TelemetryTest, EveryPostIsInTheDumpAndTheTraceWithoutAnEndpoint) {
     Use("");
-    Sequence post = SendToSpreadSheet(world->engine(), "1", 12);
+    Sequence post = SendToSpreadSheet(world->engine(), "1", TelemetryEvent::DifficultyChange);
     post.Resume();
     EXPECT_FALSE((*post.Wait().condition)());
     world->RunFrames(1);
@@ -78,7 +78,8 @@ TEST_F(TelemetryTest, AHostThatGoesAwayLeavesThePostToFinishAlone) {
     HttpTestServer server;
     Use(server.Url());
     GameObject& host = world->Object("Host");
-    world->engine().StartSequence(host, SendToSpreadSheet(world->engine(), "12", 3));
+    world->engine().StartSequence(host,
+                                  SendToSpreadSheet(world->engine(), "12", TelemetryEvent::Retry));
     world->engine().Destroy(host);
     ASSERT_TRUE(server.WaitForRequests(1, 5s));
     RunUntilPostsAreOver();
@@ -88,7 +89,7 @@ TEST_F(TelemetryTest, AHostThatGoesAwayLeavesThePostToFinishAlone) {
 
 TEST_F(TelemetryTest, AnUnreachableEndpointChangesNothingTheGameSees) {
     Use("http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/");
-    Sequence post = SendToSpreadSheet(world->engine(), "4", 2);
+    Sequence post = SendToSpreadSheet(world->engine(), "4", TelemetryEvent::LevelEntry);
     post.Resume();
     RunUntilPostsAreOver();
     EXPECT_TRUE((*post.Wait().condition)());

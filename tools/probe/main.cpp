@@ -10,14 +10,17 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "content/levels.h"
+#include "content/scenes.h"
 #include "tools/probe/probe.h"
 
 namespace {
 
 std::vector<std::string> EveryLevel() {
     std::vector<std::string> levels;
-    for (int n = 1; n <= 30; ++n) levels.push_back("Level_" + std::to_string(n));
-    levels.push_back("SurvivalMode_0");
+    for (int n = 1; n <= deflect::content::kNumberOfStages; ++n)
+        levels.push_back(deflect::scenes::kLevelPrefix + std::to_string(n));
+    levels.push_back(deflect::scenes::kSurvivalModeScene);
     return levels;
 }
 

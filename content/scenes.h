@@ -1,6 +1,6 @@
 #pragma once
-// The names of the game's scenes, as the scene files are named and as code loads and tells them
-// apart; a basic level's name is "Level_" and its number (level_number.h).
+// The names of the game's scenes, as their files are named and as code loads and tells them
+// apart; a basic level's name is "Level_" and its number.
 
 namespace deflect::scenes {
 
@@ -10,5 +10,6 @@ inline constexpr const char* kStageSelectScene = "StageSelectScene";
 inline constexpr const char* kOptionsScene = "Page_Options";
 inline constexpr const char* kSurvivalModeScene = "SurvivalMode_0";
 inline constexpr const char* kPrototypeScene = "Prototype1";
+inline constexpr const char* kLevelPrefix = "Level_";
 
 }  // namespace deflect::scenes
