@@ -199,9 +199,17 @@ void Player::CreateDragBlock() {
     const ObjectRef& plate = timesOfBounced % 2 != 0 ? platePerp2 : platePerp;
     if (!plate) return;
     // A plate still fading keeps its alpha: only its place and angle change.
-    plate->SetPositionAndRotation(PlatePlace(thisTransform->Position(), dragVector),
-                                  PlateAngle(dragVector));
+    const Vec3 ball = thisTransform->Position();
+    const Vec3 place = PlatePlace(ball, dragVector);
+    plate->SetPositionAndRotation(place, PlateAngle(dragVector));
     if (auto* durations = plate->GetComponent<BlockDurations>()) durations->isOn = true;
+    if (Trace::Enabled())
+        Trace::Emit("plate-laid", {{"plate", plate->Path()},
+                                   {"position", {place.x, place.y}},
+                                   {"rotation", PlateAngle(dragVector)},
+                                   {"ball", {ball.x, ball.y}},
+                                   {"touchStart", {touchStartPoint.x, touchStartPoint.y}},
+                                   {"touchFinish", {touchFinishPoint.x, touchFinishPoint.y}}});
 }
 
 // --- triggers --------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 // the kill is missing.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +27,6 @@ namespace deflect::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const fs::path kSolution = fs::path(DEFLECT_SOURCE_DIR) / "scenes" / "solutions" / "Level_1.script";
 
@@ -216,31 +214,36 @@ private:
 };
 
 TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
-    // A run that ends before its kill (a loaded machine runs it faster than it was timed) does
-    // not count; the runs go on until this many were killed.
+    // A run that ends before its kill does not count; the runs go on until this many were
+    // killed.
     constexpr int kKills = 110;
     constexpr int kMostRuns = 300;
     ScratchDir dir;
     const Sessions sessions(dir);
-    const fs::path data = dir / "data";
+    const fs::path data = fs::absolute(dir / "data");
     Store(data.string(), kHard);
 
-    // How long each session runs when nothing stops it, so the kills land all through it; and
-    // that it plays what it is meant to.
+    // How many steps (file changes in the data folder) each session takes when nothing stops
+    // it, so the kills land all through it whatever the machine's load; and that it plays what
+    // it is meant to. Between two steps the disk holds the same, so a kill before a step stands
+    // for a kill at any moment since the last.
     const std::vector<Session> kinds = {Session::ClearsAndDeaths, Session::Reward,
                                         Session::SettingsCommand};
-    std::map<Session, std::chrono::microseconds> length;
+    std::map<Session, long> steps;
     for (Session kind : kinds) {
-        const fs::path scratch = dir / "timing";
+        const fs::path scratch = fs::absolute(dir / "timing");
         const fs::path trace = dir / "timing.jsonl";
+        const fs::path counted = dir / "timing-steps.txt";
         fs::remove_all(scratch);
         fs::remove(trace);
         Store(scratch.string(), kHard);
-        const auto started = Clock::now();
-        const RunResult run = RunDeflect(sessions.Args(kind, scratch, trace, 0));
-        length[kind] =
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+        const RunResult run = RunDeflect(
+            sessions.Args(kind, scratch, trace, 0),
+            {{"LD_PRELOAD=" DEFLECT_KILL_SWITCH, "DEFLECT_KILL_FOLDER=" + scratch.string(),
+              "DEFLECT_KILL_COUNTS=" + counted.string()}});
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        steps[kind] = std::stol(ReadText(counted));
+        ASSERT_GT(steps[kind], 0);
         if (kind == Session::ClearsAndDeaths) {
             EXPECT_GE(Events(trace, "clear"), 2);
             EXPECT_EQ(Events(trace, "clear"), Events(trace, "death"));
@@ -257,11 +260,12 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
         const Session kind = kinds[random() % 3 == 0 ? random() % 3 : 0];
         const fs::path trace = dir / "kill.jsonl";
         fs::remove(trace);
-        const auto delay = std::chrono::microseconds(
-            std::uniform_int_distribution<int64_t>(0, length[kind].count())(random));
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) +
-                     " us");
-        const RunResult run = RunDeflect(sessions.Args(kind, data, trace, kill), {{}, delay});
+        const long at = std::uniform_int_distribution<long>(1, steps[kind])(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " before step " + std::to_string(at));
+        const RunResult run =
+            RunDeflect(sessions.Args(kind, data, trace, kill),
+                       {{"LD_PRELOAD=" DEFLECT_KILL_SWITCH, "DEFLECT_KILL_FOLDER=" + data.string(),
+                         "DEFLECT_KILL_AT=" + std::to_string(at)}});
         killed += run.killed;
         if (!run.killed) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -327,8 +331,7 @@ TEST(CrashSafety, KilledBeforeAnyOfItsWritesARunLeavesADataFolderThatOpensWhole)
             args.insert(args.end(), phase.args.begin(), phase.args.end());
             const RunResult run = RunDeflect(
                 args, {{"LD_PRELOAD=" DEFLECT_KILL_SWITCH, "DEFLECT_KILL_FOLDER=" + data.string(),
-                        "DEFLECT_KILL_AT=" + std::to_string(at)},
-                       std::nullopt});
+                        "DEFLECT_KILL_AT=" + std::to_string(at)}});
             if (!run.killed) {
                 EXPECT_EQ(run.exitCode, 0) << run.err;
                 break;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -302,8 +303,8 @@ TEST(Window, AMouseDragAcrossTheWindowLaysAPlateAcrossItNextToTheBall) {
     ASSERT_EQ(problem, "");
     // Window pixels (640, 300) to (740, 300): y 420 on the game's y-up 1280x720 screen.
     game.Drag({640, 300}, {{700, 300}, {740, 300}});
-    // Stopped well inside the plate's fade.
-    std::this_thread::sleep_for(150ms);
+    // The plate as it was laid, however long the loaded machine took to get there.
+    const std::optional<json> laid = WaitForEvent(game.Trace(), "plate-laid", "", nullptr, 20s);
     const auto [status, log] = game.Stop();
     ASSERT_TRUE(status) << "the game did not stop";
     ASSERT_EQ(*status, 0) << log;
@@ -311,18 +312,15 @@ TEST(Window, AMouseDragAcrossTheWindowLaysAPlateAcrossItNextToTheBall) {
     EXPECT_NE(log.find("window: frames are shown through the window's surface"), std::string::npos)
         << "a virtual display has no GPU: " << log;
 
-    const json dump = dir.ReadJson("d.json");
-    const json& ball = DumpedFields(dump, "Player", "Player");
-    EXPECT_EQ(ball["touchStartPoint"], json({640, 420, -2}));
-    EXPECT_EQ(ball["touchFinishPoint"], json({740, 420, -2}));
-    EXPECT_EQ(ball["dragVector"], json({100, 0, 0}));
-
-    const json& plate = DumpedObject(dump, "PlatePerp");
-    const json& at = DumpedObject(dump, "Player")["position"];
-    EXPECT_TRUE(DumpedFields(dump, "PlatePerp", "BlockDurations")["isOn"]);
-    EXPECT_NEAR(plate["position"][0].get<double>(), at[0].get<double>() + 0.33, 1e-4);
-    EXPECT_NEAR(plate["position"][1].get<double>(), at[1].get<double>(), 1e-4);
-    EXPECT_NEAR(plate["rotation"].get<double>(), 90, 1e-3) << "upright, across a drag to the right";
+    ASSERT_TRUE(laid) << "the drag laid no plate: " << log;
+    EXPECT_EQ((*laid)["touchStart"], json({640, 420}));
+    EXPECT_EQ((*laid)["touchFinish"], json({740, 420}));
+    EXPECT_EQ((*laid)["plate"], "PlatePerp");
+    EXPECT_NEAR((*laid)["position"][0].get<double>(), (*laid)["ball"][0].get<double>() + 0.33,
+                1e-4);
+    EXPECT_NEAR((*laid)["position"][1].get<double>(), (*laid)["ball"][1].get<double>(), 1e-4);
+    EXPECT_NEAR((*laid)["rotation"].get<double>(), 90, 1e-3)
+        << "upright, across a drag to the right";
 }
 
 // Through the GPU renderer this time (a software OpenGL on the virtual display), so both ways of
@@ -595,25 +593,40 @@ TEST(Window, AStillPageShowsAHoverAndGetsItsPictureBackWhenUncovered) {
     const Vec2Px button = WindowedGame::OnWindow(page, "BtOnOffPanelPlayLogsOfGroupOfGame");
     // Beside the caption, on the button's face.
     const Vec2Px face{button.x - 110, button.y};
-    const auto settled = [&game] {
-        std::this_thread::sleep_for(400ms);
-        return game.Picture();
+    // The window's picture once it shows what is asked of it, or the last one read when it never
+    // does within the time: the loaded machine decides how long the game takes to draw.
+    const auto pictureWhen = [&game](const std::function<bool(const WindowPicture&)>& shows) {
+        std::optional<WindowPicture> picture;
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+            picture = game.Picture();
+            if (picture && shows(*picture)) break;
+        }
+        return picture;
     };
-    const auto still = settled();
+    // Still: the same picture twice running.
+    std::optional<WindowPicture> last;
+    const auto still = pictureWhen([&last](const WindowPicture& now) {
+        const bool same = last && now == *last;
+        last = now;
+        return same;
+    });
     ASSERT_TRUE(still) << "the window cannot be read";
 
     game.MoveMouse(button);
-    const auto hovered = settled();
+    const auto hovered = pictureWhen([&](const WindowPicture& now) {
+        return now.At(face.x, face.y) != still->At(face.x, face.y);
+    });
     ASSERT_TRUE(hovered);
     EXPECT_NE(hovered->At(face.x, face.y), still->At(face.x, face.y)) << "the hover shows";
 
     game.HideAndShow();
-    const auto shownAgain = settled();
+    const auto shownAgain = pictureWhen([&](const WindowPicture& now) { return now == *hovered; });
     ASSERT_TRUE(shownAgain);
     EXPECT_TRUE(*shownAgain == *hovered) << "the picture is back whole";
 
     game.MoveMouse({640, 710});
-    const auto left = settled();
+    const auto left = pictureWhen([&](const WindowPicture& now) { return now == *still; });
     ASSERT_TRUE(left);
     EXPECT_TRUE(*left == *still) << "the button looks as before the hover";
 

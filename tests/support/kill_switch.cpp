@@ -4,6 +4,8 @@
 //
 //   DEFLECT_KILL_FOLDER   absolute path of the folder whose files count
 //   DEFLECT_KILL_AT       the call to die before, from 1; unset, nothing is killed
+//   DEFLECT_KILL_COUNTS   a file that receives, when the process ends by itself, how many calls
+//                         it made: how many steps a run takes
 //
 // The process dies as a crash would take it: what the calls before reached the file system is
 // there, nothing after.
@@ -60,6 +62,17 @@ void Count(bool counts) {
     const long call = ++calls;
     if (call == KillAt()) kill(getpid(), SIGKILL);
 }
+
+struct CountReport {
+    ~CountReport() {
+        const char* file = std::getenv("DEFLECT_KILL_COUNTS");
+        if (file == nullptr) return;
+        if (FILE* out = std::fopen(file, "w")) {
+            std::fprintf(out, "%ld\n", calls.load());
+            std::fclose(out);
+        }
+    }
+} report;
 
 template <typename Function>
 Function Real(const char* name) {

@@ -9,7 +9,6 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -88,12 +87,6 @@ RunResult RunProgram(std::vector<std::string> argv, const std::filesystem::path&
     const pid_t pid =
         StartProgram(std::move(argv), outFile, errFile, workingFolder, control.environment);
 
-    // Until it is waited for, the process keeps its number even once it has ended, so the kill
-    // never reaches another one.
-    if (control.killAfter) {
-        std::this_thread::sleep_for(*control.killAfter);
-        kill(pid, SIGKILL);
-    }
     int status = 0;
     waitpid(pid, &status, 0);
     RunResult result;

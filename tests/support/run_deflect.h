@@ -3,7 +3,6 @@
 // printed and wrote.
 
 #include <sys/types.h>
-#include <chrono>
 
 #include <filesystem>
 #include <optional>
@@ -20,11 +19,10 @@ struct RunResult {
     bool killed = false;  // ended by SIGKILL
 };
 
-// How a run is started and ended: entries added to its environment ("NAME=value") and, when
-// set, a SIGKILL that long after it started, as a player's crash or power button would end it.
+// How a run is started: entries added to its environment ("NAME=value"), such as the kill
+// switch's (kill_switch.cpp), which ends it as a player's crash or power button would.
 struct ProcessControl {
     std::vector<std::string> environment;
-    std::optional<std::chrono::microseconds> killAfter;
 };
 
 RunResult RunDeflect(const std::vector<std::string>& args, const ProcessControl& control = {});
