@@ -4,22 +4,28 @@
 
 namespace deflect::server {
 
+const std::vector<PreparedStatement>& AchievementRecords::Statements() {
+    static const std::vector<PreparedStatement> statements = {
+        {"unlock_achievement",
+         "INSERT INTO achievements (player_id, achievement, unlocked_at)"
+         " VALUES ($1::uuid, $2, now())"
+         " ON CONFLICT (player_id, achievement) DO UPDATE"
+         " SET unlocked_at = coalesce(achievements.unlocked_at, excluded.unlocked_at)"},
+        {"increment_achievement",
+         "INSERT INTO achievements AS a (player_id, achievement, steps)"
+         " VALUES ($1::uuid, $2, $3)"
+         " ON CONFLICT (player_id, achievement) DO UPDATE"
+         " SET steps = least(a.steps::bigint + excluded.steps, 2147483647)"
+         " RETURNING steps"},
+        {"list_achievements",
+         "SELECT achievement, unlocked_at IS NOT NULL, steps FROM achievements"
+         " WHERE player_id = $1::uuid ORDER BY achievement"},
+    };
+    return statements;
+}
+
 void AchievementRecords::Prepare(pqxx::connection& connection) {
-    connection.prepare(
-        "unlock_achievement",
-        "INSERT INTO achievements (player_id, achievement, unlocked_at)"
-        " VALUES ($1::uuid, $2, now())"
-        " ON CONFLICT (player_id, achievement) DO UPDATE"
-        " SET unlocked_at = coalesce(achievements.unlocked_at, excluded.unlocked_at)");
-    connection.prepare("increment_achievement",
-                       "INSERT INTO achievements AS a (player_id, achievement, steps)"
-                       " VALUES ($1::uuid, $2, $3)"
-                       " ON CONFLICT (player_id, achievement) DO UPDATE"
-                       " SET steps = least(a.steps::bigint + excluded.steps, 2147483647)"
-                       " RETURNING steps");
-    connection.prepare("list_achievements",
-                       "SELECT achievement, unlocked_at IS NOT NULL, steps FROM achievements"
-                       " WHERE player_id = $1::uuid ORDER BY achievement");
+    PrepareAll(connection, Statements());
 }
 
 void AchievementRecords::Unlock(pqxx::transaction_base& work, const std::string& playerId,

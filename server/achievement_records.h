@@ -8,6 +8,8 @@
 #include <pqxx/connection>
 #include <pqxx/transaction_base>
 
+#include "server/prepared_statement.h"
+
 namespace deflect::server {
 
 struct AchievementRecord {
@@ -18,6 +20,7 @@ struct AchievementRecord {
 
 class AchievementRecords {
 public:
+    static const std::vector<PreparedStatement>& Statements();
     static void Prepare(pqxx::connection& connection);
 
     // Unlocking again keeps the first unlock time.

@@ -1,6 +1,8 @@
 #include "server/connection_pool.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,46 +69,66 @@ ConnectionPool::ConnectionPool(std::string connectionString, Options options, Se
       setup_(std::move(setup)),
       free_(options_.size) {}
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<pqxx::connection> connection)
-    : pool_(&pool), connection_(std::move(connection)) {
+ConnectionPool::Pooled::Pooled(std::unique_ptr<pqxx::connection> connection)
+    : connection_(std::move(connection)),
+      socket_(::fcntl(connection_->sock(), F_DUPFD_CLOEXEC, 0)) {}
+
+ConnectionPool::Pooled::~Pooled() {
+    if (socket_ >= 0) ::close(socket_);
+}
+
+ConnectionPool::Pooled::Pooled(Pooled&& other) noexcept
+    : connection_(std::move(other.connection_)), socket_(std::exchange(other.socket_, -1)) {}
+
+ConnectionPool::Pooled& ConnectionPool::Pooled::operator=(Pooled&& other) noexcept {
+    if (this == &other) return *this;
+    if (socket_ >= 0) ::close(socket_);
+    connection_ = std::move(other.connection_);
+    socket_ = std::exchange(other.socket_, -1);
+    return *this;
+}
+
+ConnectionPool::Lease::Lease(ConnectionPool& pool, Pooled pooled)
+    : pool_(&pool), pooled_(std::move(pooled)) {
     // The database's own statement limit comes first; this one is for a database that hangs.
-    ticket_ = pool.watchdog_.Arm(connection_->sock(),
+    ticket_ = pool.watchdog_.Arm(pooled_.WatchedSocket(),
                                  Clock::now() + pool.options_.leaseTime + kShortestConnectTimeout);
 }
 
 ConnectionPool::Lease::Lease(Lease&& other) noexcept
     : pool_(std::exchange(other.pool_, nullptr)),
-      connection_(std::move(other.connection_)),
+      pooled_(std::move(other.pooled_)),
       ticket_(other.ticket_) {}
 
 ConnectionPool::Lease::~Lease() {
     if (!pool_) return;
     pool_->watchdog_.Disarm(ticket_);
-    pool_->Return(std::move(connection_));
+    pool_->Return(std::move(pooled_));
 }
 
 ConnectionPool::Lease ConnectionPool::Acquire() {
-    std::unique_ptr<pqxx::connection> connection;
+    std::optional<Pooled> pooled;
     {
         std::unique_lock lock(mutex_);
         freed_.wait(lock, [this] { return free_ > 0; });
         --free_;
         if (!idle_.empty()) {
-            connection = std::move(idle_.back());
+            pooled.emplace(std::move(idle_.back()));
             idle_.pop_back();
         }
     }
     // The slot is taken from here on: a failure below must give it back.
     try {
-        if (!connection) {
-            connection = std::make_unique<pqxx::connection>(sessionString_);
+        if (!pooled) {
+            auto connection = std::make_unique<pqxx::connection>(sessionString_);
             if (setup_) setup_(*connection);
+            pooled.emplace(std::move(connection));
         }
     } catch (...) {
-        Return(nullptr);
+        Return(std::nullopt);
         throw;
     }
-    return Lease(*this, std::move(connection));
+    return Lease(*this, std::move(*pooled));
 }
 
 int ConnectionPool::Leased() const {
@@ -123,12 +145,12 @@ void ConnectionPool::SetAway(Clock::duration howLong) {
     awayUntil_ = (Clock::now() + howLong).time_since_epoch().count();
 }
 
-void ConnectionPool::Return(std::unique_ptr<pqxx::connection> connection) {
+void ConnectionPool::Return(std::optional<Pooled> pooled) {
     {
         std::lock_guard lock(mutex_);
         ++free_;
         // A connection that broke while leased is dropped; the next lease makes a new one.
-        if (connection && connection->is_open()) idle_.push_back(std::move(connection));
+        if (pooled && pooled->Connection().is_open()) idle_.push_back(std::move(*pooled));
     }
     freed_.notify_one();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,18 +38,34 @@ public:
 
     ConnectionPool(std::string connectionString, Options options, Setup setup);
 
+    // A connection, and a duplicate of its socket for the watchdog, made once with it.
+    class Pooled {
+    public:
+        explicit Pooled(std::unique_ptr<pqxx::connection> connection);
+        ~Pooled();
+        Pooled(Pooled&& other) noexcept;
+        Pooled& operator=(Pooled&& other) noexcept;
+
+        pqxx::connection& Connection() const { return *connection_; }
+        int WatchedSocket() const { return socket_; }
+
+    private:
+        std::unique_ptr<pqxx::connection> connection_;
+        int socket_ = -1;
+    };
+
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<pqxx::connection> connection);
+        Lease(ConnectionPool& pool, Pooled pooled);
         ~Lease();
         Lease(Lease&& other) noexcept;
         Lease& operator=(Lease&&) = delete;
-        pqxx::connection& operator*() const { return *connection_; }
-        pqxx::connection* operator->() const { return connection_.get(); }
+        pqxx::connection& operator*() const { return pooled_.Connection(); }
+        pqxx::connection* operator->() const { return &pooled_.Connection(); }
 
     private:
         ConnectionPool* pool_;
-        std::unique_ptr<pqxx::connection> connection_;
+        Pooled pooled_;
         ConnectionWatchdog::Ticket ticket_ = 0;
     };
 
@@ -66,7 +83,7 @@ public:
     void SetAway(Clock::duration howLong);
 
 private:
-    void Return(std::unique_ptr<pqxx::connection> connection);
+    void Return(std::optional<Pooled> pooled);
 
     const std::string connectionString_;
     // The connection string with the session's time limits and settings added.
@@ -76,7 +93,7 @@ private:
     ConnectionWatchdog watchdog_;
     mutable std::mutex mutex_;
     std::condition_variable freed_;
-    std::vector<std::unique_ptr<pqxx::connection>> idle_;
+    std::vector<Pooled> idle_;
     int free_;  // slots not leased, with or without a connection
     std::atomic<Clock::rep> awayUntil_{0};
 };

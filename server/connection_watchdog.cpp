@@ -1,8 +1,6 @@
 #include "server/connection_watchdog.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -17,32 +15,23 @@ ConnectionWatchdog::~ConnectionWatchdog() {
     }
     changed_.notify_all();
     thread_.join();
-    for (const auto& [ticket, watched] : watched_) ::close(watched.socket);
 }
 
 ConnectionWatchdog::Ticket ConnectionWatchdog::Arm(int socket, Clock::time_point deadline) {
-    const int copy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     std::lock_guard lock(mutex_);
     const Ticket ticket = next_++;
-    if (copy < 0) return ticket;  // nothing to watch: no descriptor left to copy it with
+    if (socket < 0) return ticket;  // nothing to watch
     const bool earliest = std::all_of(watched_.begin(), watched_.end(), [&](const auto& entry) {
         return entry.second.deadline > deadline;
     });
-    watched_.emplace(ticket, Watched{copy, deadline});
+    watched_.emplace(ticket, Watched{socket, deadline});
     if (earliest) changed_.notify_one();
     return ticket;
 }
 
 void ConnectionWatchdog::Disarm(Ticket ticket) {
-    int socket = -1;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = watched_.find(ticket);
-        if (found == watched_.end()) return;
-        socket = found->second.socket;
-        watched_.erase(found);
-    }
-    ::close(socket);
+    std::lock_guard lock(mutex_);
+    watched_.erase(ticket);
 }
 
 void ConnectionWatchdog::Watch() {
@@ -63,7 +52,6 @@ void ConnectionWatchdog::Watch() {
         }
         // The query waiting on it fails with a broken connection; the lease's owner drops it.
         ::shutdown(next->second.socket, SHUT_RDWR);
-        ::close(next->second.socket);
         watched_.erase(next);
     }
 }

@@ -24,14 +24,15 @@ public:
     ConnectionWatchdog(const ConnectionWatchdog&) = delete;
     ConnectionWatchdog& operator=(const ConnectionWatchdog&) = delete;
 
-    // Watches a socket (it keeps a duplicate of it, so libpq may close its own meanwhile).
+    // Watches a socket, which must stay open until it is disarmed: a duplicate of libpq's own,
+    // which libpq may close meanwhile.
     Ticket Arm(int socket, Clock::time_point deadline);
     // After it returns, the socket is no longer touched.
     void Disarm(Ticket ticket);
 
 private:
     struct Watched {
-        int socket;  // the duplicate
+        int socket;
         Clock::time_point deadline;
     };
 

@@ -22,7 +22,7 @@ struct GameApi::Route {
     std::string_view method;
     std::string_view path;  // "{...}" stands for any one segment
     bool signedIn;          // a bearer token is checked before the handler runs
-    ApiResponse (GameApi::*handle)(const ApiRequest&, const Player*) const;
+    ApiResponse (GameApi::*handle)(const ApiRequest&, const Player*, PrimaryConnection&) const;
 };
 
 namespace {
@@ -177,9 +177,10 @@ std::string_view GameApi::RouteName(const Route& route) {
 ApiResponse GameApi::Handle(const Route& route, const ApiRequest& request) const {
     ApiResponse response;
     try {
+        PrimaryConnection primary(*primary_);
         std::optional<Player> player;
-        if (route.signedIn) player = Authenticate(request);
-        response = (this->*route.handle)(request, player ? &*player : nullptr);
+        if (route.signedIn) player = Authenticate(request, primary);
+        response = (this->*route.handle)(request, player ? &*player : nullptr, primary);
     } catch (const Refusal& refusal) {
         response = RefusalAnswer(refusal);
     } catch (const pqxx::failure& failure) {
@@ -204,41 +205,39 @@ ApiResponse GameApi::Handle(const Route& route, const ApiRequest& request) const
 // --- plumbing
 // ------------------------------------------------------------------------------------
 
-Player GameApi::Authenticate(const ApiRequest& request) const {
+Player GameApi::Authenticate(const ApiRequest& request, PrimaryConnection& primary) const {
     const std::string_view token = BearerToken(request.Header("Authorization"));
     if (token.empty()) throw Refusal(401, "no-token", "sign in first: no bearer token was sent");
     // Tokens are 43 characters; a longer one is refused before any hashing or query.
     std::optional<Player> player;
     if (token.size() <= 64) {
-        ConnectionPool::Lease lease = primary_->Acquire();
-        pqxx::nontransaction read(*lease);
+        pqxx::nontransaction read(*primary);
         player = PlayerRecords::FindByToken(read, key_.Hash(token));
     }
     if (!player) throw Refusal(401, "unknown-token", "the token is not one this server gave");
     return *player;
 }
 
-void GameApi::Write(const std::function<void(pqxx::work&)>& work) const {
-    ConnectionPool::Lease lease = primary_->Acquire();
-    Commit(*lease, work);
+void GameApi::Write(PrimaryConnection& primary, const std::function<void(pqxx::work&)>& work) {
+    Commit(*primary, work);
 }
 
-std::string GameApi::WriteToReadBack(const std::function<void(pqxx::work&)>& work) const {
-    ConnectionPool::Lease lease = primary_->Acquire();
-    Commit(*lease, work);
+std::string GameApi::WriteToReadBack(PrimaryConnection& primary,
+                                     const std::function<void(pqxx::work&)>& work) {
+    Commit(*primary, work);
     // Asked after the commit: the commit record is then behind this position.
-    pqxx::nontransaction after(*lease);
-    return after.exec1("SELECT pg_current_wal_insert_lsn()::text")[0].as<std::string>();
+    pqxx::nontransaction after(*primary);
+    return after.exec1(kReadAfterSql)[0].as<std::string>();
 }
 
-void GameApi::ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) const {
-    ConnectionPool::Lease lease = primary_->Acquire();
+void GameApi::ReadOwn(PrimaryConnection& primary,
+                      const std::function<void(pqxx::transaction_base&)>& read) {
     // One statement or a few independent ones: no transaction round trips around them.
-    pqxx::nontransaction transaction(*lease);
+    pqxx::nontransaction transaction(*primary);
     read(transaction);
 }
 
-void GameApi::Read(const std::string& after,
+void GameApi::Read(PrimaryConnection& primary, const std::string& after,
                    const std::function<void(pqxx::transaction_base&)>& read) const {
     if (replica_ && !replica_->Away()) {
         try {
@@ -268,7 +267,7 @@ void GameApi::Read(const std::string& after,
                                 error.what()));
         }
     }
-    ReadOwn(read);
+    ReadOwn(primary, read);
 }
 
 const std::string& GameApi::KnownLeaderboard(const ApiRequest& request) const {
@@ -293,15 +292,16 @@ std::string GameApi::ClientAddress(const ApiRequest& request) const {
     return request.peerAddress;
 }
 
-ApiResponse GameApi::Health(const ApiRequest&, const Player*) const {
-    ReadOwn([](pqxx::transaction_base& read) { read.exec1("SELECT 1"); });
+ApiResponse GameApi::Health(const ApiRequest&, const Player*, PrimaryConnection& primary) const {
+    ReadOwn(primary, [](pqxx::transaction_base& read) { read.exec1("SELECT 1"); });
     return Answer(200, {{"status", "ok"}});
 }
 
 // --- players
 // -------------------------------------------------------------------------------------
 
-ApiResponse GameApi::Register(const ApiRequest& request, const Player*) const {
+ApiResponse GameApi::Register(const ApiRequest& request, const Player*,
+                              PrimaryConnection& primary) const {
     const json body = BodyObject(request);
     std::string name = kDefaultPlayerName;
     if (const auto given = body.find("name"); given != body.end()) {
@@ -314,7 +314,7 @@ ApiResponse GameApi::Register(const ApiRequest& request, const Player*) const {
     }
     const std::string token = TokenKey::NewToken();
     Player player;
-    Write([&](pqxx::work& work) {
+    Write(primary, [&](pqxx::work& work) {
         if (PlayerRecords::CountSignUp(work, ClientAddress(request)) >
             config_.limits.signUpsPerMinute)
             throw Refusal(429, "too-many-sign-ups",
@@ -325,18 +325,19 @@ ApiResponse GameApi::Register(const ApiRequest& request, const Player*) const {
     return Answer(201, {{"playerId", player.id}, {"name", player.name}, {"token", token}});
 }
 
-ApiResponse GameApi::SignIn(const ApiRequest&, const Player* player) const {
+ApiResponse GameApi::SignIn(const ApiRequest&, const Player* player, PrimaryConnection&) const {
     return Answer(200, {{"playerId", player->id}, {"name", player->name}});
 }
 
 // --- leaderboards
 // --------------------------------------------------------------------------------
 
-ApiResponse GameApi::SubmitScore(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::SubmitScore(const ApiRequest& request, const Player* player,
+                                 PrimaryConnection& primary) const {
     const std::string& leaderboard = KnownLeaderboard(request);
     const int64_t score = WholeField(BodyObject(request), "score", 0, kMaxScore);
     int beaten = 0;
-    const std::string readAfter = WriteToReadBack([&](pqxx::work& work) {
+    const std::string readAfter = WriteToReadBack(primary, [&](pqxx::work& work) {
         const PlayerRecords::Submission submission =
             PlayerRecords::CountSubmission(work, player->id);
         if (submission.banned)
@@ -360,7 +361,8 @@ ApiResponse GameApi::SubmitScore(const ApiRequest& request, const Player* player
     return Answer(200, {{"spansBeaten", beaten}, {"readAfter", readAfter}});
 }
 
-ApiResponse GameApi::LoadScores(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::LoadScores(const ApiRequest& request, const Player* player,
+                                PrimaryConnection& primary) const {
     const std::string& leaderboard = KnownLeaderboard(request);
     const Span span = SpanParam(request);
     const bool aroundPlayer = AroundPlayerParam(request);
@@ -372,7 +374,7 @@ ApiResponse GameApi::LoadScores(const ApiRequest& request, const Player* player)
         throw Refusal(400, "bad-after", "'after' must be a WAL position such as 0/16B3748");
 
     ScorePage page;
-    Read(after, [&](pqxx::transaction_base& read) {
+    Read(primary, after, [&](pqxx::transaction_base& read) {
         page = ScoreBoard::Page(read, leaderboard, span, player->id, aroundPlayer,
                                 static_cast<int>(*rows));
     });
@@ -385,26 +387,30 @@ ApiResponse GameApi::LoadScores(const ApiRequest& request, const Player* player)
 // --- achievements
 // --------------------------------------------------------------------------------
 
-ApiResponse GameApi::UnlockAchievement(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::UnlockAchievement(const ApiRequest& request, const Player* player,
+                                       PrimaryConnection& primary) const {
     const std::string& achievement = KnownAchievement(request);
-    Write([&](pqxx::work& work) { AchievementRecords::Unlock(work, player->id, achievement); });
+    Write(primary,
+          [&](pqxx::work& work) { AchievementRecords::Unlock(work, player->id, achievement); });
     return Answer(200, {{"id", achievement}, {"unlocked", true}});
 }
 
-ApiResponse GameApi::IncrementAchievement(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::IncrementAchievement(const ApiRequest& request, const Player* player,
+                                          PrimaryConnection& primary) const {
     const std::string& achievement = KnownAchievement(request);
     const auto steps =
         static_cast<int>(WholeField(BodyObject(request), "steps", 1, kMaxAchievementSteps));
     int total = 0;
-    Write([&](pqxx::work& work) {
+    Write(primary, [&](pqxx::work& work) {
         total = AchievementRecords::Increment(work, player->id, achievement, steps);
     });
     return Answer(200, {{"id", achievement}, {"steps", total}});
 }
 
-ApiResponse GameApi::ListAchievements(const ApiRequest&, const Player* player) const {
+ApiResponse GameApi::ListAchievements(const ApiRequest&, const Player* player,
+                                      PrimaryConnection& primary) const {
     std::vector<AchievementRecord> records;
-    ReadOwn([&](pqxx::transaction_base& read) {
+    ReadOwn(primary, [&](pqxx::transaction_base& read) {
         records = AchievementRecords::List(read, player->id);
     });
     json list = json::array();
@@ -416,14 +422,15 @@ ApiResponse GameApi::ListAchievements(const ApiRequest&, const Player* player) c
 // --- saved games
 // ---------------------------------------------------------------------------------
 
-ApiResponse GameApi::WriteSavedGame(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::WriteSavedGame(const ApiRequest& request, const Player* player,
+                                    PrimaryConnection& primary) const {
     const std::string name = SavedGameName(request);
     if (static_cast<int64_t>(request.body.size()) > config_.limits.savedGameBytes)
         throw Refusal(
             413, "too-large",
             fmt::format("a saved game holds at most {} bytes", config_.limits.savedGameBytes));
     std::optional<std::string> writtenAt;
-    Write([&](pqxx::work& work) {
+    Write(primary, [&](pqxx::work& work) {
         writtenAt = SavedGameRecords::Write(work, player->id, name, request.body,
                                             config_.limits.savedGamesPerPlayer);
         if (!writtenAt)
@@ -434,10 +441,11 @@ ApiResponse GameApi::WriteSavedGame(const ApiRequest& request, const Player* pla
     return Answer(200, {{"name", name}, {"bytes", request.body.size()}, {"writtenAt", *writtenAt}});
 }
 
-ApiResponse GameApi::ReadSavedGame(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::ReadSavedGame(const ApiRequest& request, const Player* player,
+                                   PrimaryConnection& primary) const {
     const std::string name = SavedGameName(request);
     std::optional<SavedGameRecord> game;
-    ReadOwn([&](pqxx::transaction_base& read) {
+    ReadOwn(primary, [&](pqxx::transaction_base& read) {
         game = SavedGameRecords::Read(read, player->id, name);
     });
     if (!game) throw Refusal(404, "no-such-saved-game", "there is no saved game of that name");
@@ -448,20 +456,24 @@ ApiResponse GameApi::ReadSavedGame(const ApiRequest& request, const Player* play
     return response;
 }
 
-ApiResponse GameApi::DeleteSavedGame(const ApiRequest& request, const Player* player) const {
+ApiResponse GameApi::DeleteSavedGame(const ApiRequest& request, const Player* player,
+                                     PrimaryConnection& primary) const {
     const std::string name = SavedGameName(request);
     bool deleted = false;
-    Write([&](pqxx::work& work) { deleted = SavedGameRecords::Delete(work, player->id, name); });
+    Write(primary,
+          [&](pqxx::work& work) { deleted = SavedGameRecords::Delete(work, player->id, name); });
     if (!deleted) throw Refusal(404, "no-such-saved-game", "there is no saved game of that name");
     ApiResponse response;
     response.status = 204;
     return response;
 }
 
-ApiResponse GameApi::ListSavedGames(const ApiRequest&, const Player* player) const {
+ApiResponse GameApi::ListSavedGames(const ApiRequest&, const Player* player,
+                                    PrimaryConnection& primary) const {
     std::vector<SavedGameRecord> games;
-    ReadOwn(
-        [&](pqxx::transaction_base& read) { games = SavedGameRecords::List(read, player->id); });
+    ReadOwn(primary, [&](pqxx::transaction_base& read) {
+        games = SavedGameRecords::List(read, player->id);
+    });
     json list = json::array();
     for (const SavedGameRecord& game : games)
         list.push_back({{"name", game.name}, {"bytes", game.bytes}, {"writtenAt", game.writtenAt}});

@@ -22,6 +22,19 @@ namespace deflect::server {
 class GameApi {
 public:
     struct Route;
+    // The primary's connection for one request: leased when first needed, kept to its end.
+    class PrimaryConnection {
+    public:
+        explicit PrimaryConnection(ConnectionPool& pool) : pool_(pool) {}
+        pqxx::connection& operator*() {
+            if (!lease_) lease_.emplace(pool_.Acquire());
+            return **lease_;
+        }
+
+    private:
+        ConnectionPool& pool_;
+        std::optional<ConnectionPool::Lease> lease_;
+    };
 
     // `replica` may be null: every read then goes to the primary.
     GameApi(const ServerConfig& config, TokenKey key, std::shared_ptr<ConnectionPool> primary,
@@ -34,6 +47,9 @@ public:
     // Runs the route's handler and turns what it throws into an error answer.
     ApiResponse Handle(const Route& route, const ApiRequest& request) const;
 
+    // Asked after a write's commit: where a replica must have replayed to for it to show there.
+    static constexpr const char* kReadAfterSql = "SELECT pg_current_wal_insert_lsn()::text";
+
     // Prepares every statement the handlers use, on a new connection.
     static void Prepare(pqxx::connection& connection);
 
@@ -42,32 +58,46 @@ public:
     ConnectionPool* Replica() const { return replica_.get(); }
 
 private:
-    Player Authenticate(const ApiRequest& request) const;
+    Player Authenticate(const ApiRequest& request, PrimaryConnection& primary) const;
 
     // Runs `work` in a transaction on the primary and commits it.
-    void Write(const std::function<void(pqxx::work&)>& work) const;
+    static void Write(PrimaryConnection& primary, const std::function<void(pqxx::work&)>& work);
     // As Write, and returns where a replica must have replayed to for the change to show there:
     // any server of the fleet may read it back.
-    std::string WriteToReadBack(const std::function<void(pqxx::work&)>& work) const;
+    static std::string WriteToReadBack(PrimaryConnection& primary,
+                                       const std::function<void(pqxx::work&)>& work);
     // A player's own records are read where they were written, so a write shows at once.
-    void ReadOwn(const std::function<void(pqxx::transaction_base&)>& read) const;
+    static void ReadOwn(PrimaryConnection& primary,
+                        const std::function<void(pqxx::transaction_base&)>& read);
     // Runs `read` on the replica when it answers in time and has replayed past `after`, else on
     // the primary.
-    void Read(const std::string& after,
+    void Read(PrimaryConnection& primary, const std::string& after,
               const std::function<void(pqxx::transaction_base&)>& read) const;
 
-    ApiResponse Health(const ApiRequest& request, const Player* player) const;
-    ApiResponse Register(const ApiRequest& request, const Player* player) const;
-    ApiResponse SignIn(const ApiRequest& request, const Player* player) const;
-    ApiResponse SubmitScore(const ApiRequest& request, const Player* player) const;
-    ApiResponse LoadScores(const ApiRequest& request, const Player* player) const;
-    ApiResponse UnlockAchievement(const ApiRequest& request, const Player* player) const;
-    ApiResponse IncrementAchievement(const ApiRequest& request, const Player* player) const;
-    ApiResponse ListAchievements(const ApiRequest& request, const Player* player) const;
-    ApiResponse WriteSavedGame(const ApiRequest& request, const Player* player) const;
-    ApiResponse ReadSavedGame(const ApiRequest& request, const Player* player) const;
-    ApiResponse DeleteSavedGame(const ApiRequest& request, const Player* player) const;
-    ApiResponse ListSavedGames(const ApiRequest& request, const Player* player) const;
+    ApiResponse Health(const ApiRequest& request, const Player* player,
+                       PrimaryConnection& primary) const;
+    ApiResponse Register(const ApiRequest& request, const Player* player,
+                         PrimaryConnection& primary) const;
+    ApiResponse SignIn(const ApiRequest& request, const Player* player,
+                       PrimaryConnection& primary) const;
+    ApiResponse SubmitScore(const ApiRequest& request, const Player* player,
+                            PrimaryConnection& primary) const;
+    ApiResponse LoadScores(const ApiRequest& request, const Player* player,
+                           PrimaryConnection& primary) const;
+    ApiResponse UnlockAchievement(const ApiRequest& request, const Player* player,
+                                  PrimaryConnection& primary) const;
+    ApiResponse IncrementAchievement(const ApiRequest& request, const Player* player,
+                                     PrimaryConnection& primary) const;
+    ApiResponse ListAchievements(const ApiRequest& request, const Player* player,
+                                 PrimaryConnection& primary) const;
+    ApiResponse WriteSavedGame(const ApiRequest& request, const Player* player,
+                               PrimaryConnection& primary) const;
+    ApiResponse ReadSavedGame(const ApiRequest& request, const Player* player,
+                              PrimaryConnection& primary) const;
+    ApiResponse DeleteSavedGame(const ApiRequest& request, const Player* player,
+                                PrimaryConnection& primary) const;
+    ApiResponse ListSavedGames(const ApiRequest& request, const Player* player,
+                               PrimaryConnection& primary) const;
 
     const std::string& KnownLeaderboard(const ApiRequest& request) const;
     const std::string& KnownAchievement(const ApiRequest& request) const;

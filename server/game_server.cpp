@@ -31,8 +31,9 @@ HttpLimits LimitsOf(const ServerConfig& config) {
     return http;
 }
 
+// The primary serves both queues, the replica only reads.
 ConnectionPool::Options PrimaryOptions(const ServerConfig& config) {
-    ConnectionPool::Options options{config.threads, Millis(config.limits.databaseSeconds), {}};
+    ConnectionPool::Options options{2 * config.threads, Millis(config.limits.databaseSeconds), {}};
     if (config.synchronousReplication) options.settings.push_back("synchronous_commit=on");
     return options;
 }
@@ -93,8 +94,9 @@ GameServer::GameServer(std::filesystem::path configFile, const ServerConfig& con
                std::chrono::steady_clock::duration took) {
             Answered(method, route, status, took);
         });
-    queue_ = std::make_unique<WorkQueue>(config.threads,
-                                         static_cast<size_t>(config.limits.queuedRequests));
+    for (std::unique_ptr<WorkQueue>* queue : {&reads_, &writes_})
+        *queue = std::make_unique<WorkQueue>(config.threads,
+                                             static_cast<size_t>(config.limits.queuedRequests));
 }
 
 GameServer::~GameServer() = default;
@@ -145,9 +147,18 @@ void GameServer::Reload() {
     }
 }
 
-void GameServer::Stop(std::chrono::milliseconds grace) {
+bool GameServer::Stop(std::chrono::milliseconds grace) {
     http_->Stop(grace);
-    queue_.reset();
+    // The HTTP front waited for the answers; what runs still is stuck in the database.
+    constexpr auto kLastWait = std::chrono::seconds(1);
+    const bool readsEnded = reads_->StopWithin(kLastWait);
+    const bool writesEnded = writes_->StopWithin(kLastWait);
+    const bool ended = readsEnded && writesEnded;
+    if (ended) {
+        reads_.reset();
+        writes_.reset();
+    }
+    return ended;
 }
 
 void GameServer::Handle(ApiRequest&& request, HttpServer::Respond respond) {
@@ -167,21 +178,24 @@ void GameServer::Handle(ApiRequest&& request, HttpServer::Respond respond) {
     }
     const auto shared = std::make_shared<const ApiRequest>(std::move(request));
     const auto mostWait = Millis(setup->api.Config().limits.queueSeconds);
-    queue_->Post({[this, setup, shared, route, respond] {
-                      ApiResponse answer =
-                          route ? setup->api.Handle(*route, *shared) : MetricsPage(*setup);
-                      setup->crossOrigin.Mark(*shared, answer);
-                      respond(std::move(answer));
-                  },
-                  [setup, shared, route, respond] {
-                      ApiResponse answer =
-                          ErrorAnswer(503, "busy", "the server is busy: try again");
-                      answer.headers.emplace_back("Retry-After", "1");
-                      answer.route = route ? GameApi::RouteName(*route) : "/metrics";
-                      setup->crossOrigin.Mark(*shared, answer);
-                      respond(std::move(answer));
-                  },
-                  mostWait});
+    QueueFor(*shared).Post(
+        {[this, setup, shared, route, respond] {
+             ApiResponse answer = route ? setup->api.Handle(*route, *shared) : MetricsPage(*setup);
+             setup->crossOrigin.Mark(*shared, answer);
+             respond(std::move(answer));
+         },
+         [setup, shared, route, respond] {
+             ApiResponse answer = ErrorAnswer(503, "busy", "the server is busy: try again");
+             answer.headers.emplace_back("Retry-After", "1");
+             answer.route = route ? GameApi::RouteName(*route) : "/metrics";
+             setup->crossOrigin.Mark(*shared, answer);
+             respond(std::move(answer));
+         },
+         mostWait});
+}
+
+WorkQueue& GameServer::QueueFor(const ApiRequest& request) const {
+    return request.method == "GET" ? *reads_ : *writes_;
 }
 
 void GameServer::Answered(std::string_view method, std::string_view route, int status,
@@ -191,16 +205,20 @@ void GameServer::Answered(std::string_view method, std::string_view route, int s
 }
 
 ApiResponse GameServer::MetricsPage(const Setup& setup) const {
-    std::vector<Metrics::Gauge> gauges = {
-        {"deflect_connections_open", "Client connections open.", "",
-         static_cast<double>(http_->OpenConnections())},
-        {"deflect_requests_queued", "Requests waiting for a database connection.", "",
-         static_cast<double>(queue_->Queued())},
-        {"deflect_workers_busy", "Threads running a request's database work.", "",
-         static_cast<double>(queue_->Busy())},
-        {"deflect_workers", "Threads for database work (threads).", "",
-         static_cast<double>(queue_->Workers())},
-    };
+    std::vector<Metrics::Gauge> gauges = {{"deflect_connections_open", "Client connections open.",
+                                           "", static_cast<double>(http_->OpenConnections())}};
+    const std::pair<const char*, const WorkQueue*> queues[] = {{"reads", reads_.get()},
+                                                               {"writes", writes_.get()}};
+    for (const auto& [name, queue] : queues)
+        gauges.push_back({"deflect_requests_queued", "Requests waiting for a database connection.",
+                          fmt::format("queue=\"{}\"", name), static_cast<double>(queue->Queued())});
+    for (const auto& [name, queue] : queues)
+        gauges.push_back({"deflect_workers_busy", "Threads running a request's database work.",
+                          fmt::format("queue=\"{}\"", name), static_cast<double>(queue->Busy())});
+    for (const auto& [name, queue] : queues)
+        gauges.push_back({"deflect_workers", "Threads for database work (threads each).",
+                          fmt::format("queue=\"{}\"", name),
+                          static_cast<double>(queue->Workers())});
     for (const auto& [name, pool] :
          {std::pair{"primary", setup.primary.get()}, std::pair{"replica", setup.replica.get()}}) {
         if (!pool) continue;

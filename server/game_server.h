@@ -34,8 +34,9 @@ public:
     // cannot be used leaves the one in force, with an error line saying why. The listening
     // address and the thread counts stay until a restart.
     void Reload();
-    // Answers the requests begun, for at most `grace`, and stops.
-    void Stop(std::chrono::milliseconds grace);
+    // Answers the requests begun, for at most `grace`, and stops. False when some still wait
+    // for the database after it: the process must then end without tearing the server down.
+    bool Stop(std::chrono::milliseconds grace);
 
     bool ReadsReplica() const;
 
@@ -47,15 +48,17 @@ private:
     void Answered(std::string_view method, std::string_view route, int status,
                   std::chrono::steady_clock::duration took);
     ApiResponse MetricsPage(const Setup& setup) const;
+    WorkQueue& QueueFor(const ApiRequest& request) const;
 
     const std::filesystem::path configFile_;
     Metrics metrics_;
     AccessLog accessLog_;
     std::atomic<std::shared_ptr<const Setup>> setup_;
-    // Declared in this order so the queue ends first: its last jobs may still answer into the
-    // HTTP front's connections.
+    // Reads and writes wait apart: a write held up at its commit (a slow disk, a synchronous
+    // standby) keeps no read waiting. Declared in this order so the queues end first: their last
+    // jobs may still answer into the HTTP front's connections.
     std::unique_ptr<HttpServer> http_;
-    std::unique_ptr<WorkQueue> queue_;
+    std::unique_ptr<WorkQueue> reads_, writes_;
 };
 
 }  // namespace deflect::server

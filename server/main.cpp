@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -96,7 +97,12 @@ int Serve(const std::string& configFile, const ServerConfig& config) {
             break;
         LogLeftOut();
     }
-    server.Stop(kStopGrace);
+    if (!server.Stop(kStopGrace)) {
+        // Workers still wait on a database that hangs: they end with the process, now.
+        LogLine(Severity::Warning, "stopped",
+                "stopped with requests still waiting for the database");
+        std::_Exit(0);
+    }
     LogLine(Severity::Info, "stopped", "stopped");
     return 0;
 }

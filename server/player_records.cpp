@@ -6,28 +6,34 @@
 
 namespace deflect::server {
 
+const std::vector<PreparedStatement>& PlayerRecords::Statements() {
+    static const std::vector<PreparedStatement> statements = {
+        {"register_player",
+         "INSERT INTO players (token_hash, name) VALUES ($1, $2) RETURNING id::text"},
+        {"player_by_token", "SELECT id::text, name FROM players WHERE token_hash = $1"},
+        {"count_submission",
+         "UPDATE players SET"
+         " window_scores = CASE WHEN window_start <= now() - interval '1 minute'"
+         "                      THEN 1 ELSE window_scores + 1 END,"
+         " window_start = CASE WHEN window_start <= now() - interval '1 minute'"
+         "                     THEN now() ELSE window_start END"
+         " WHERE id = $1"
+         " RETURNING window_scores, extract(epoch FROM now() - created_at)::float8,"
+         "   banned_at IS NOT NULL"},
+        {"count_sign_up",
+         "INSERT INTO sign_ups AS s (address, window_start, n) VALUES ($1, now(), 1)"
+         " ON CONFLICT (address) DO UPDATE SET"
+         " n = CASE WHEN s.window_start <= now() - interval '1 minute'"
+         "          THEN 1 ELSE s.n + 1 END,"
+         " window_start = CASE WHEN s.window_start <= now() - interval '1 minute'"
+         "                     THEN now() ELSE s.window_start END"
+         " RETURNING n"},
+    };
+    return statements;
+}
+
 void PlayerRecords::Prepare(pqxx::connection& connection) {
-    connection.prepare("register_player",
-                       "INSERT INTO players (token_hash, name) VALUES ($1, $2) RETURNING id::text");
-    connection.prepare("player_by_token",
-                       "SELECT id::text, name FROM players WHERE token_hash = $1");
-    connection.prepare("count_submission",
-                       "UPDATE players SET"
-                       " window_scores = CASE WHEN window_start <= now() - interval '1 minute'"
-                       "                      THEN 1 ELSE window_scores + 1 END,"
-                       " window_start = CASE WHEN window_start <= now() - interval '1 minute'"
-                       "                     THEN now() ELSE window_start END"
-                       " WHERE id = $1"
-                       " RETURNING window_scores, extract(epoch FROM now() - created_at)::float8,"
-                       "   banned_at IS NOT NULL");
-    connection.prepare("count_sign_up",
-                       "INSERT INTO sign_ups AS s (address, window_start, n) VALUES ($1, now(), 1)"
-                       " ON CONFLICT (address) DO UPDATE SET"
-                       " n = CASE WHEN s.window_start <= now() - interval '1 minute'"
-                       "          THEN 1 ELSE s.n + 1 END,"
-                       " window_start = CASE WHEN s.window_start <= now() - interval '1 minute'"
-                       "                     THEN now() ELSE s.window_start END"
-                       " RETURNING n");
+    PrepareAll(connection, Statements());
 }
 
 Player PlayerRecords::Register(pqxx::transaction_base& work, std::string_view tokenHash,

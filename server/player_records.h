@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pqxx/connection>
 #include <pqxx/transaction_base>
+
+#include "server/prepared_statement.h"
 
 namespace deflect::server {
 
@@ -19,6 +22,7 @@ struct Player {
 
 class PlayerRecords {
 public:
+    static const std::vector<PreparedStatement>& Statements();
     static void Prepare(pqxx::connection& connection);
 
     static Player Register(pqxx::transaction_base& work, std::string_view tokenHash,

@@ -12,28 +12,31 @@ constexpr const char* kUtcTime =
 
 }  // namespace
 
+const std::vector<PreparedStatement>& SavedGameRecords::Statements() {
+    static const std::vector<PreparedStatement> statements = {
+        // The player's row is locked first, so two writes of new names cannot both pass the count.
+        {"lock_player", "SELECT 1 FROM players WHERE id = $1::uuid FOR UPDATE"},
+        {"write_saved_game",
+         std::string("INSERT INTO saved_games AS g (player_id, name, data, written_at)"
+                     " SELECT $1::uuid, $2, $3, now()"
+                     " WHERE EXISTS (SELECT 1 FROM saved_games WHERE player_id = $1::uuid"
+                     "               AND name = $2)"
+                     "    OR (SELECT count(*) FROM saved_games WHERE player_id = $1::uuid) < $4"
+                     " ON CONFLICT (player_id, name) DO UPDATE"
+                     " SET data = excluded.data, written_at = excluded.written_at"
+                     " RETURNING ") +
+             kUtcTime},
+        {"read_saved_game", std::string("SELECT data, ") + kUtcTime +
+                                " FROM saved_games WHERE player_id = $1::uuid AND name = $2"},
+        {"delete_saved_game", "DELETE FROM saved_games WHERE player_id = $1::uuid AND name = $2"},
+        {"list_saved_games", std::string("SELECT name, octet_length(data), ") + kUtcTime +
+                                 " FROM saved_games WHERE player_id = $1::uuid ORDER BY name"},
+    };
+    return statements;
+}
+
 void SavedGameRecords::Prepare(pqxx::connection& connection) {
-    // The player's row is locked first, so two writes of new names cannot both pass the count.
-    connection.prepare("lock_player", "SELECT 1 FROM players WHERE id = $1::uuid FOR UPDATE");
-    connection.prepare(
-        "write_saved_game",
-        std::string("INSERT INTO saved_games AS g (player_id, name, data, written_at)"
-                    " SELECT $1::uuid, $2, $3, now()"
-                    " WHERE EXISTS (SELECT 1 FROM saved_games WHERE player_id = $1::uuid"
-                    "               AND name = $2)"
-                    "    OR (SELECT count(*) FROM saved_games WHERE player_id = $1::uuid) < $4"
-                    " ON CONFLICT (player_id, name) DO UPDATE"
-                    " SET data = excluded.data, written_at = excluded.written_at"
-                    " RETURNING ") +
-            kUtcTime);
-    connection.prepare("read_saved_game",
-                       std::string("SELECT data, ") + kUtcTime +
-                           " FROM saved_games WHERE player_id = $1::uuid AND name = $2");
-    connection.prepare("delete_saved_game",
-                       "DELETE FROM saved_games WHERE player_id = $1::uuid AND name = $2");
-    connection.prepare("list_saved_games",
-                       std::string("SELECT name, octet_length(data), ") + kUtcTime +
-                           " FROM saved_games WHERE player_id = $1::uuid ORDER BY name");
+    PrepareAll(connection, Statements());
 }
 
 std::optional<std::string> SavedGameRecords::Write(pqxx::transaction_base& work,

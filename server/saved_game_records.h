@@ -10,6 +10,8 @@
 #include <pqxx/connection>
 #include <pqxx/transaction_base>
 
+#include "server/prepared_statement.h"
+
 namespace deflect::server {
 
 struct SavedGameRecord {
@@ -21,6 +23,7 @@ struct SavedGameRecord {
 
 class SavedGameRecords {
 public:
+    static const std::vector<PreparedStatement>& Statements();
     static void Prepare(pqxx::connection& connection);
 
     // Nothing when the player already holds `maxGames` other saved games.

@@ -10,19 +10,6 @@
 namespace deflect::server {
 namespace {
 
-constexpr int kLevels = 2;
-constexpr int kBitsPerLevel = 8;
-
-int64_t BucketOf(int64_t score, int level) {
-    return score >> (kBitsPerLevel * level);
-}
-
-// A PostgreSQL array literal of whole numbers: "{1,2,3}".
-template <class Numbers>
-std::string ArrayText(const Numbers& numbers) {
-    return fmt::format("{{{}}}", fmt::join(numbers, ","));
-}
-
 // The count of best scores equal to the score of the row named `table` ($1, $2: board, span).
 std::string CountOfValue(const std::string& table) {
     return "(SELECT c.n FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
@@ -51,17 +38,6 @@ std::vector<ScoreRow> Window(std::vector<ScoreRow> above, ScoreRow me, std::vect
 
 }  // namespace
 
-std::vector<CountChange> CountChanges(std::optional<int64_t> before, int64_t now) {
-    std::vector<CountChange> changes;
-    for (int level = 0; level < kLevels; ++level) {
-        const int64_t to = BucketOf(now, level);
-        if (before && BucketOf(*before, level) == to) continue;
-        if (before) changes.push_back({level, BucketOf(*before, level), -1});
-        changes.push_back({level, to, +1});
-    }
-    return changes;
-}
-
 void RankRows(std::vector<ScoreRow>& rows, size_t anchor, int64_t anchorRank,
               const std::vector<std::pair<int64_t, int64_t>>& countOfScore) {
     const std::map<int64_t, int64_t> counts(countOfScore.begin(), countOfScore.end());
@@ -78,107 +54,99 @@ void RankRows(std::vector<ScoreRow>& rows, size_t anchor, int64_t anchorRank,
             rows[i + 1].rank - (rows[i].score != rows[i + 1].score ? countOf(rows[i].score) : 0);
 }
 
+const std::vector<PreparedStatement>& ScoreBoard::Statements() {
+    static const std::vector<PreparedStatement> statements = [] {
+        std::vector<PreparedStatement> statements;
+        // Takes the score ($3) as the player's best of every span it beats, and moves the
+        // counts with it: the value's count, and the block's when the best leaves its block.
+        // Counts are touched in one order by every submission, so two never wait on each other
+        // in a circle; the player's row, locked first, orders one player's submissions.
+        statements.push_back(
+            {"record_score",
+             "WITH old AS ("
+             "  SELECT s, coalesce((SELECT score FROM best_scores WHERE leaderboard = $1"
+             "    AND span = s AND period = span_period(s) AND player_id = $2::uuid), -1) AS b"
+             "  FROM unnest('{0,1,2}'::smallint[]) AS s),"
+             " beaten AS (SELECT s, b FROM old WHERE b < $3),"
+             " best AS ("
+             "  INSERT INTO best_scores (leaderboard, span, period, player_id, score, set_at)"
+             "  SELECT $1, s, span_period(s), $2::uuid, $3, now() FROM beaten"
+             "  ON CONFLICT (leaderboard, span, period, player_id)"
+             "  DO UPDATE SET score = excluded.score, set_at = excluded.set_at),"
+             " changes (s, l, bucket, d) AS ("
+             "  SELECT s, 0, $3, 1 FROM beaten"
+             "  UNION ALL SELECT s, 0, b, -1 FROM beaten WHERE b >= 0"
+             "  UNION ALL SELECT s, 1, $3 >> 8, 1 FROM beaten WHERE b < 0 OR b >> 8 <> $3 >> 8"
+             "  UNION ALL SELECT s, 1, b >> 8, -1 FROM beaten"
+             "    WHERE b >= 0 AND b >> 8 <> $3 >> 8),"
+             " counts AS ("
+             "  INSERT INTO score_counts AS c (leaderboard, span, period, level, bucket, n)"
+             "  SELECT $1, s, span_period(s), l, bucket, d FROM changes ORDER BY s, l, bucket"
+             "  ON CONFLICT (leaderboard, span, period, level, bucket)"
+             "  DO UPDATE SET n = c.n + excluded.n)"
+             " SELECT count(*) FROM beaten"});
+        // The number of best scores above the player's: the values above it in its block, the
+        // blocks above it in its group of 65536, and the few scores beyond that group one by one.
+        statements.push_back(
+            {"own_score",
+             "SELECT b.player_id::text, p.name, b.score,"
+             " coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
+             "   AND c.period = b.period AND c.level = 0"
+             "   AND c.bucket > b.score AND c.bucket < ((b.score >> 8) + 1) << 8), 0)"
+             " + coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = "
+             "$2"
+             "   AND c.period = b.period AND c.level = 1"
+             "   AND c.bucket > b.score >> 8 AND c.bucket < ((b.score >> 16) + 1) << 8), 0)"
+             " + (SELECT count(*) FROM best_scores a WHERE a.leaderboard = $1 AND a.span = $2"
+             "   AND a.period = b.period AND a.score >= ((b.score >> 16) + 1) << 16),"
+             " b.set_at, " +
+                 CountOfValue("b") +
+                 " FROM best_scores b JOIN players p ON p.id = b.player_id"
+                 " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+                 "   AND b.player_id = $3::uuid"});
+        // Each row comes with the count of best scores of its value, which ranks step by.
+        statements.push_back(
+            {"top_scores",
+             "SELECT b.player_id::text, p.name, b.score, " + CountOfValue("b") +
+                 " FROM best_scores b JOIN players p ON p.id = b.player_id"
+                 " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
+                 " ORDER BY b.score DESC, b.set_at, b.player_id LIMIT $3"});
+
+        // Rows ordered just before and just after the player's ($3, $4, $5: score, set_at, id):
+        // equal scores first by time, then the other scores, nearest first.
+        const std::string near =
+            "SELECT '{side}', r.player_id::text, p.name, r.score, " + CountOfValue("r") +
+            " FROM ("
+            " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
+            "   AND period = span_period($2) AND score = $3"
+            "   AND (set_at, player_id) {tie} ($4, $5::uuid)"
+            "   ORDER BY set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
+            " UNION ALL"
+            " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
+            "   AND period = span_period($2) AND score {beyond} $3"
+            "   ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
+            " ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6"
+            ") r JOIN players p ON p.id = r.player_id";
+        const std::string above = fmt::format(
+            fmt::runtime(near), fmt::arg("side", "above"), fmt::arg("tie", "<"),
+            fmt::arg("tieOrder", "DESC"), fmt::arg("beyond", ">"), fmt::arg("scoreOrder", "ASC"));
+        const std::string below = fmt::format(
+            fmt::runtime(near), fmt::arg("side", "below"), fmt::arg("tie", ">"),
+            fmt::arg("tieOrder", "ASC"), fmt::arg("beyond", "<"), fmt::arg("scoreOrder", "DESC"));
+        statements.push_back({"near_scores", "SELECT * FROM (" + above +
+                                                 ") a UNION ALL SELECT * FROM (" + below + ") b"});
+        return statements;
+    }();
+    return statements;
+}
+
 void ScoreBoard::Prepare(pqxx::connection& connection) {
-    connection.prepare("best_of_player",
-                       "SELECT span, score FROM best_scores"
-                       " WHERE leaderboard = $1 AND player_id = $2::uuid"
-                       "   AND ((span = 0 AND period = span_period(0::smallint))"
-                       "     OR (span = 1 AND period = span_period(1::smallint))"
-                       "     OR (span = 2 AND period = span_period(2::smallint)))");
-    // The best scores and their counts change together; counts are touched in one order by
-    // every submission, so two never wait on each other in a circle.
-    connection.prepare(
-        "record_best",
-        "WITH best AS ("
-        "  INSERT INTO best_scores (leaderboard, span, period, player_id, score, set_at)"
-        "  SELECT $1, s, span_period(s), $2::uuid, $3, now() FROM unnest($4::smallint[]) AS s"
-        "  ON CONFLICT (leaderboard, span, period, player_id)"
-        "  DO UPDATE SET score = excluded.score, set_at = excluded.set_at),"
-        " counts AS ("
-        "  INSERT INTO score_counts AS c (leaderboard, span, period, level, bucket, n)"
-        "  SELECT $1, s, span_period(s), l, b, d"
-        "  FROM unnest($5::smallint[], $6::smallint[], $7::bigint[], $8::integer[])"
-        "    AS u(s, l, b, d)"
-        "  ORDER BY s, l, b"
-        "  ON CONFLICT (leaderboard, span, period, level, bucket)"
-        "  DO UPDATE SET n = c.n + excluded.n)"
-        " SELECT 1");
-    // The number of best scores above the player's: the values above it in its block, the
-    // blocks above it in its group of 65536, and the few scores beyond that group one by one.
-    connection.prepare(
-        "own_score",
-        "SELECT b.player_id::text, p.name, b.score,"
-        " coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
-        "   AND c.period = b.period AND c.level = 0"
-        "   AND c.bucket > b.score AND c.bucket < ((b.score >> 8) + 1) << 8), 0)"
-        " + coalesce((SELECT sum(n) FROM score_counts c WHERE c.leaderboard = $1 AND c.span = $2"
-        "   AND c.period = b.period AND c.level = 1"
-        "   AND c.bucket > b.score >> 8 AND c.bucket < ((b.score >> 16) + 1) << 8), 0)"
-        " + (SELECT count(*) FROM best_scores a WHERE a.leaderboard = $1 AND a.span = $2"
-        "   AND a.period = b.period AND a.score >= ((b.score >> 16) + 1) << 16),"
-        " b.set_at, " +
-            CountOfValue("b") +
-            " FROM best_scores b JOIN players p ON p.id = b.player_id"
-            " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
-            "   AND b.player_id = $3::uuid");
-    // Each row comes with the count of best scores of its value, which ranks step by.
-    connection.prepare(
-        "top_scores", "SELECT b.player_id::text, p.name, b.score, " + CountOfValue("b") +
-                          " FROM best_scores b JOIN players p ON p.id = b.player_id"
-                          " WHERE b.leaderboard = $1 AND b.span = $2 AND b.period = span_period($2)"
-                          " ORDER BY b.score DESC, b.set_at, b.player_id LIMIT $3");
-    // Rows ordered just before and just after the player's ($3, $4, $5: score, set_at, id):
-    // equal scores first by time, then the other scores, nearest first.
-    const std::string near =
-        "SELECT '{side}', r.player_id::text, p.name, r.score, " + CountOfValue("r") +
-        " FROM ("
-        " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
-        "   AND period = span_period($2) AND score = $3"
-        "   AND (set_at, player_id) {tie} ($4, $5::uuid)"
-        "   ORDER BY set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
-        " UNION ALL"
-        " (SELECT * FROM best_scores WHERE leaderboard = $1 AND span = $2"
-        "   AND period = span_period($2) AND score {beyond} $3"
-        "   ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6)"
-        " ORDER BY score {scoreOrder}, set_at {tieOrder}, player_id {tieOrder} LIMIT $6"
-        ") r JOIN players p ON p.id = r.player_id";
-    const std::string above = fmt::format(fmt::runtime(near), fmt::arg("side", "above"),
-                                          fmt::arg("tie", "<"), fmt::arg("tieOrder", "DESC"),
-                                          fmt::arg("beyond", ">"), fmt::arg("scoreOrder", "ASC"));
-    const std::string below = fmt::format(fmt::runtime(near), fmt::arg("side", "below"),
-                                          fmt::arg("tie", ">"), fmt::arg("tieOrder", "ASC"),
-                                          fmt::arg("beyond", "<"), fmt::arg("scoreOrder", "DESC"));
-    connection.prepare("near_scores",
-                       "SELECT * FROM (" + above + ") a UNION ALL SELECT * FROM (" + below + ") b");
+    PrepareAll(connection, Statements());
 }
 
 int ScoreBoard::Record(pqxx::transaction_base& work, const std::string& leaderboard,
                        const std::string& playerId, int64_t score) {
-    std::map<int16_t, int64_t> best;
-    for (const pqxx::row& row : work.exec_prepared("best_of_player", leaderboard, playerId))
-        best[row[0].as<int16_t>()] = row[1].as<int64_t>();
-
-    std::vector<int> spans, countSpans, levels, deltas;
-    std::vector<int64_t> buckets;
-    for (const Span span : kSpans) {
-        const auto s = static_cast<int16_t>(span);
-        const auto found = best.find(s);
-        const std::optional<int64_t> before =
-            found != best.end() ? std::optional(found->second) : std::nullopt;
-        if (before && *before >= score) continue;
-        spans.push_back(s);
-        for (const CountChange& change : CountChanges(before, score)) {
-            countSpans.push_back(s);
-            levels.push_back(change.level);
-            buckets.push_back(change.bucket);
-            deltas.push_back(change.delta);
-        }
-    }
-    if (spans.empty()) return 0;
-    work.exec_prepared("record_best", leaderboard, playerId, score, ArrayText(spans),
-                       ArrayText(countSpans), ArrayText(levels), ArrayText(buckets),
-                       ArrayText(deltas));
-    return static_cast<int>(spans.size());
+    return work.exec_prepared1("record_score", leaderboard, playerId, score)[0].as<int>();
 }
 
 ScorePage ScoreBoard::Page(pqxx::transaction_base& read, const std::string& leaderboard, Span span,
@@ -195,13 +163,13 @@ ScorePage ScoreBoard::Page(pqxx::transaction_base& read, const std::string& lead
 
     if (aroundPlayer && page.player) {
         std::vector<ScoreRow> above, below;
-        const pqxx::result near =
-            read.exec_prepared("near_scores", leaderboard, s, page.player->score, own[0][4].c_str(),
-                               playerId, rows - 1);
-        for (const pqxx::row& row : near) {
-            (row[0].as<std::string>() == "above" ? above : below).push_back(RowOf(row, 1));
-            counts.emplace_back(row[3].as<int64_t>(), row[4].as<int64_t>());
-        }
+        if (rows > 1)
+            for (const pqxx::row& row :
+                 read.exec_prepared("near_scores", leaderboard, s, page.player->score,
+                                    own[0][4].c_str(), playerId, rows - 1)) {
+                (row[0].as<std::string>() == "above" ? above : below).push_back(RowOf(row, 1));
+                counts.emplace_back(row[3].as<int64_t>(), row[4].as<int64_t>());
+            }
         page.rows = Window(std::move(above), *page.player, std::move(below), rows);
     } else {
         for (const pqxx::row& row : read.exec_prepared("top_scores", leaderboard, s, rows)) {

@@ -11,6 +11,8 @@
 #include <pqxx/connection>
 #include <pqxx/transaction_base>
 
+#include "server/prepared_statement.h"
+
 namespace deflect::server {
 
 enum class Span : int16_t { Daily = 0, Weekly = 1, AllTime = 2 };
@@ -28,19 +30,6 @@ struct ScorePage {
     std::vector<ScoreRow> rows;
 };
 
-// A change of the count of best scores held by one bucket of one level (the value itself at
-// level 0, the block of 256 values at level 1).
-struct CountChange {
-    int level = 0;
-    int64_t bucket = 0;
-    int delta = 0;
-
-    bool operator==(const CountChange&) const = default;
-};
-
-// How the counts change when a player's best goes from `before` (none: a first score) to `now`.
-std::vector<CountChange> CountChanges(std::optional<int64_t> before, int64_t now);
-
 // Ranks a run of rows that follow one another in the order, from the known rank of one of them
 // (the anchor) and the count of best scores of each value: a row's rank moves past a value by
 // its count, since equal scores share a rank.
@@ -49,6 +38,7 @@ void RankRows(std::vector<ScoreRow>& rows, size_t anchor, int64_t anchorRank,
 
 class ScoreBoard {
 public:
+    static const std::vector<PreparedStatement>& Statements();
     static void Prepare(pqxx::connection& connection);
 
     // Keeps the score as the player's best of every span it beats. Returns how many spans it beat.

@@ -7,12 +7,26 @@ WorkQueue::WorkQueue(int workers, size_t mostQueued) : mostQueued_(mostQueued) {
 }
 
 WorkQueue::~WorkQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-    }
+    StopWithin(std::chrono::milliseconds::max());
+}
+
+bool WorkQueue::StopWithin(std::chrono::milliseconds grace) {
+    std::unique_lock lock(mutex_);
+    ending_ = true;
     posted_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    const auto done = [this] { return busy_ == 0 && queue_.empty(); };
+    const bool ended = grace == std::chrono::milliseconds::max()
+                           ? (finished_.wait(lock, done), true)
+                           : finished_.wait_for(lock, grace, done);
+    lock.unlock();
+    for (std::thread& worker : workers_) {
+        if (!worker.joinable()) continue;
+        if (ended)
+            worker.join();
+        else
+            worker.detach();
+    }
+    return ended;
 }
 
 void WorkQueue::Post(Job job) {
@@ -53,6 +67,7 @@ void WorkQueue::Work() {
             next.job.run();
         lock.lock();
         --busy_;
+        finished_.notify_all();
     }
 }
 

@@ -27,6 +27,10 @@ public:
     explicit WorkQueue(int workers, size_t mostQueued);
     // Refuses what is still queued, and ends the workers once their jobs are done.
     ~WorkQueue();
+    // As the destructor, waiting at most `grace` for the jobs running. False when some still run
+    // after it (on a database that hangs): their workers are let go, and the queue must then
+    // outlive them, to the process's end.
+    bool StopWithin(std::chrono::milliseconds grace);
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
 
@@ -48,6 +52,7 @@ private:
     const size_t mostQueued_;
     mutable std::mutex mutex_;
     std::condition_variable posted_;
+    std::condition_variable finished_;  // a job ended
     std::deque<Waiting> queue_;
     int busy_ = 0;
     bool ending_ = false;

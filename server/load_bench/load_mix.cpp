@@ -1,10 +1,8 @@
 #include "server/load_bench/load_mix.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -15,22 +13,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum Kind { kSubmit, kRank, kTop, kKinds };
-const char* const kKindNames[] = {"submit score", "rank of the day (1 row around the player)",
-                                  "top of the day (25 rows)"};
-
 struct Samples {
-    std::vector<double> ms[kKinds];
-    long failures[kKinds] = {};
+    std::vector<double> ms[kLoadKinds];
+    long failures[kLoadKinds] = {};
 };
 
-// Half submissions; the rest the rank display's two queries, as often as each other.
-Kind Pick(std::mt19937& random) {
-    const unsigned roll = random() % 4;
-    return roll < 2 ? kSubmit : roll == 2 ? kRank : kTop;
+LoadKind Pick(std::mt19937& random) {
+    int roll = static_cast<int>(random() %
+                                (kKindWeights[kSubmit] + kKindWeights[kRank] + kKindWeights[kTop]));
+    for (int kind = 0; kind < kLoadKinds; ++kind) {
+        if (roll < kKindWeights[kind]) return static_cast<LoadKind>(kind);
+        roll -= kKindWeights[kind];
+    }
+    return kTop;
 }
 
-httplib::Result Send(httplib::Client& client, Kind kind, const std::string& scores,
+httplib::Result Send(httplib::Client& client, LoadKind kind, const std::string& scores,
                      const httplib::Headers& headers, std::mt19937& random,
                      std::exponential_distribution<double>& score) {
     if (kind == kRank) return client.Get(scores + "?span=daily&start=player&rows=1", headers);
@@ -40,18 +38,21 @@ httplib::Result Send(httplib::Client& client, Kind kind, const std::string& scor
                        "application/json");
 }
 
-void Client(const LoadOptions& options, int index, std::atomic<long>& budget, Clock::time_point end,
-            Samples& samples) {
+void Client(const LoadOptions& options, int index, Clock::time_point end, Samples& samples) {
     std::mt19937 random(static_cast<unsigned>(index) * 7919u + 14u);
     std::exponential_distribution<double> score(1.0 / 600);
+    std::uniform_int_distribution<int> pause(0, 2 * static_cast<int>(options.pause.count()));
     httplib::Client client("127.0.0.1", options.port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     const std::string scores = "/v1/leaderboards/" + options.leaderboard + "/scores";
-    while (Clock::now() < end && budget.fetch_sub(1) > 0) {
+    // Paced connections start spread over one pause, as players do.
+    if (options.pause.count() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random) / 2));
+    while (Clock::now() < end) {
         const std::string& token = options.tokens[random() % options.tokens.size()];
         const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
-        const Kind kind = Pick(random);
+        const LoadKind kind = Pick(random);
         const auto start = Clock::now();
         const httplib::Result result = Send(client, kind, scores, headers, random, score);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -63,8 +64,15 @@ void Client(const LoadOptions& options, int index, std::atomic<long>& budget, Cl
                              result ? (std::to_string(result->status) + " " + result->body).c_str()
                                     : httplib::to_string(result.error()).c_str());
         }
+        if (options.pause.count() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
     }
 }
+
+}  // namespace
+
+const char* const kKindNames[kLoadKinds] = {
+    "submit score", "rank of the day (1 row around the player)", "top of the day (25 rows)"};
 
 LoadFigures Figures(std::string kind, std::vector<double> ms, long failures) {
     LoadFigures figures{std::move(kind), static_cast<long>(ms.size()), failures};
@@ -77,24 +85,20 @@ LoadFigures Figures(std::string kind, std::vector<double> ms, long failures) {
     return figures;
 }
 
-}  // namespace
-
 LoadResult RunLoad(const LoadOptions& options) {
     std::vector<Samples> samples(options.connections);
-    std::atomic<long> budget{options.maxRequests};
     const auto start = Clock::now();
     const auto end = start + options.duration;
     std::vector<std::thread> clients;
     for (int i = 0; i < options.connections; ++i)
-        clients.emplace_back(Client, std::cref(options), i, std::ref(budget), end,
-                             std::ref(samples[i]));
+        clients.emplace_back(Client, std::cref(options), i, end, std::ref(samples[i]));
     for (std::thread& client : clients) client.join();
 
     LoadResult result;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
     long allFailures = 0;
-    for (int kind = 0; kind < kKinds; ++kind) {
+    for (int kind = 0; kind < kLoadKinds; ++kind) {
         std::vector<double> ms;
         long failures = 0;
         for (const Samples& client : samples) {
@@ -105,6 +109,7 @@ LoadResult RunLoad(const LoadOptions& options) {
         allFailures += failures;
         result.kinds.push_back(Figures(kKindNames[kind], std::move(ms), failures));
     }
+    result.rate = static_cast<double>(all.size()) / result.seconds;
     result.kinds.push_back(Figures("all", std::move(all), allFailures));
     return result;
 }

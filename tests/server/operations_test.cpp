@@ -107,7 +107,8 @@ TEST_F(ServerTest, MetricsCountRequestsByRouteAndStatusAndShowTheConnections) {
              "deflect_request_seconds_count{method=\"GET\",route=\"/v1/health\"} 3",
              "deflect_connections_open 1",
              "deflect_database_connections{pool=\"primary\",state=\"idle\"} 1",
-             "deflect_workers 8",
+             "deflect_workers{queue=\"reads\"} 8",
+             "deflect_workers{queue=\"writes\"} 8",
          })
         EXPECT_THAT(body, HasSubstr(line));
 }

@@ -5,14 +5,6 @@
 namespace deflect::server {
 namespace {
 
-TEST(ScoreCounting, AChangeOfBestMovesItsCountsOnlyWhereItsBucketChanges) {
-    using Changes = std::vector<CountChange>;
-    EXPECT_EQ(CountChanges(std::nullopt, 300), (Changes{{0, 300, 1}, {1, 1, 1}}));
-    EXPECT_EQ(CountChanges(300, 301), (Changes{{0, 300, -1}, {0, 301, 1}}));
-    EXPECT_EQ(CountChanges(255, 256), (Changes{{0, 255, -1}, {0, 256, 1}, {1, 0, -1}, {1, 1, 1}}));
-    EXPECT_EQ(CountChanges(7, 7), Changes{});
-}
-
 std::vector<ScoreRow> RowsOf(std::vector<int64_t> scores) {
     std::vector<ScoreRow> rows;
     for (const int64_t score : scores) rows.push_back({"p" + std::to_string(score), "", score, 0});

@@ -47,9 +47,11 @@ PostgresCluster::PostgresCluster(FromBackup, const PostgresCluster& primary)
 }
 
 PostgresCluster::~PostgresCluster() {
-    if (paused_) Resume();
-    // Immediate shutdown: nothing of it is kept.
-    if (running_) End(SIGQUIT);
+    // Immediate shutdown: nothing of it is kept; a process the test stopped is let go first.
+    if (running_) {
+        SignalAll(SIGCONT);
+        End(SIGQUIT);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -143,12 +145,10 @@ void PostgresCluster::SignalAll(int signal, const std::string& title) const {
 
 void PostgresCluster::Pause() {
     SignalAll(SIGSTOP);
-    paused_ = true;
 }
 
 void PostgresCluster::Resume() {
     SignalAll(SIGCONT);
-    paused_ = false;
 }
 
 void PostgresCluster::PauseReplication() {

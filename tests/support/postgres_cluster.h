@@ -26,6 +26,8 @@ public:
 
     // A libpq connection string to a database of this cluster, as its superuser "admin".
     std::string Connection(const std::string& database = "postgres") const;
+    // The folder of its socket, for tools that take a host (psql -h, pgbench -h).
+    std::string SocketFolder() const { return folder_.string(); }
     void CreateDatabase(const std::string& name) const;
     // Runs statements (no results) on a database.
     void Execute(const std::string& database, const std::string& sql) const;
@@ -67,7 +69,6 @@ private:
     std::string settings_;
     pid_t postmaster_ = -1;
     bool running_ = false;
-    bool paused_ = false;
 };
 
 }  // namespace deflect::testing
