@@ -297,6 +297,39 @@ TEST(CrashSafety, KilledAtRandomMomentsOfPlayTheStoredSettingsStayWhole) {
     EXPECT_GT(clears, 0) << "the kills land after clears too, not only before";
 }
 
+// A first run makes the key in a file of its own and makes its bytes durable before it gives
+// the file its name, then makes the name durable: a power cut at any moment leaves no key file
+// or a whole one, never a named file whose bytes never reached the disk.
+TEST(CrashSafety, TheKeysBytesReachTheDiskBeforeItsName) {
+    ScratchDir dir;
+    const fs::path data = fs::absolute(dir / "data");
+    const fs::path log = dir / "steps.txt";
+    const RunResult run =
+        RunDeflect({"settings", "list", "--data", data.string()},
+                   {{"LD_PRELOAD=" DEFLECT_KILL_SWITCH, "DEFLECT_KILL_FOLDER=" + data.string(),
+                     "DEFLECT_KILL_LOG=" + log.string()}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> steps;
+    std::istringstream lines(ReadText(log));
+    for (std::string line; std::getline(lines, line);) steps.push_back(line);
+    const auto first = [&steps](const std::string& step) {
+        return std::find(steps.begin(), steps.end(), step) - steps.begin();
+    };
+    const std::string key = (data / "settings.key").string();
+    const auto named = first("link " + key);
+    ASSERT_LT(named, static_cast<long>(steps.size())) << "the key is placed by a link";
+    // The temporary file the name is given to: the one opened last before the link.
+    std::string temporary;
+    for (long i = 0; i < named; ++i)
+        if (steps[i].starts_with("open " + key + ".new-")) temporary = steps[i].substr(5);
+    ASSERT_FALSE(temporary.empty()) << ReadText(log);
+    EXPECT_LT(first("write " + temporary), first("fsync " + temporary));
+    EXPECT_LT(first("fsync " + temporary), named) << "durable before it is named";
+    const auto folderSynced =
+        std::find(steps.begin() + named, steps.end(), "fsync " + data.string());
+    EXPECT_NE(folderSynced, steps.end()) << "and the name made durable after";
+}
+
 // Each run dies just before one more of its file writes, from the first (the data folder made on
 // a first run) to the last, so every step of making the key, making the database and storing
 // each event is a moment of the kill.

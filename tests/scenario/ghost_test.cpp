@@ -4,6 +4,7 @@
 // more give clears along the very same path with 3 s less or more left; the copies keep the
 // level's name, so they share its ghost.
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,6 +142,44 @@ TEST_F(GhostTest, TheBestClearIsKeptAndReplayedStepForStep) {
     ASSERT_GT(step, 0);
     EXPECT_NEAR(DumpedObject(again, "Ghost")["position"][0].get<double>(),
                 kept.steps[step - 1].first, 1e-6);
+}
+
+// A better clear killed at each step of writing its ghost, from the first to the last: the ghost
+// on the disk is always the old one whole or the new one whole.
+TEST_F(GhostTest, AKillWhileTheGhostIsWrittenLeavesTheOldOneOrTheNewOneWhole) {
+    Play(level);
+    const Ghost first = ReadGhost(File());
+    const std::string taken = TakenItem();
+    ASSERT_FALSE(taken.empty());
+    json better = level;
+    const auto [x, y] = first.steps[60];
+    better["objects"].push_back(
+        {{"prefab", "ItemAddThreeSeconds"}, {"name", "ExtraTime"}, {"position", {x, y, 0}}});
+    game.dir.Write("copy.json", better.dump());
+    game.dir.Write("s.txt", script);
+    const std::filesystem::path ghosts = std::filesystem::absolute(File().parent_path());
+    int killed = 0;
+    for (int at = 1; at < 100; ++at) {
+        SCOPED_TRACE("killed before step " + std::to_string(at));
+        const RunResult run = RunDeflect(
+            {"--headless", "--scene-file", (game.dir / "copy.json").string(), "--script",
+             (game.dir / "s.txt").string(), "--data", game.Data(), "--seconds", "8"},
+            {{"LD_PRELOAD=" DEFLECT_KILL_SWITCH, "DEFLECT_KILL_FOLDER=" + ghosts.string(),
+              "DEFLECT_KILL_AT=" + std::to_string(at)}});
+        const Ghost kept = ReadGhost(File());
+        if (!run.killed) {
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_NEAR(kept.timeLeft, first.timeLeft + 3, 1e-3) << "the run replaced it";
+            break;
+        }
+        ++killed;
+        EXPECT_TRUE(std::abs(kept.timeLeft - first.timeLeft) < 1e-4 ||
+                    std::abs(kept.timeLeft - (first.timeLeft + 3)) < 1e-3)
+            << kept.timeLeft;
+        EXPECT_FALSE(kept.steps.empty()) << "whole";
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(killed, 1) << "the ghost's writing takes steps";
 }
 
 TEST_F(GhostTest, ADamagedGhostCostsOneLogLineAndTheNextClearReplacesIt) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/set_aside.h"
 #include "platform/log/log.h"
 #include "platform/sqlite_settings/key_file.h"
 #include "platform/sqlite_settings/sqlite_settings_store.h"
@@ -144,6 +146,44 @@ TEST_F(SettingsRecoveryTest, ADamagedDatabaseIsSetAsideAndTheStoreStartsAfresh) 
         EXPECT_EQ(Open()->GetInt("after"), 1) << "the fresh file works";
         EXPECT_TRUE(Log::Lines().empty());
     }
+}
+
+// A damaged database's journal and shared memory belong to it: they go aside with it, under its
+// new name, and none of them is left beside the fresh store, where SQLite would take them for
+// the fresh file's own.
+TEST_F(SettingsRecoveryTest, ADatabaseSetAsideTakesItsJournalAndSharedMemoryWithIt) {
+    StoreSample();
+    const std::map<std::string, std::string> companions = {{"-wal", RandomBytes(4096, 21)},
+                                                           {"-shm", RandomBytes(4096, 22)}};
+    for (const auto& [suffix, bytes] : companions) WriteBytes(Database().string() + suffix, bytes);
+    const std::string database = ReadBytes(Database());
+
+    const fs::path aside = SetAside(Database(), "20260722T120501");
+    EXPECT_TRUE(ReadBytes(aside) == database);
+    for (const auto& [suffix, bytes] : companions) {
+        SCOPED_TRACE(suffix);
+        const fs::path moved = aside.string() + suffix;
+        ASSERT_TRUE(fs::exists(moved));
+        EXPECT_TRUE(ReadBytes(moved) == bytes) << "moved as it was";
+        EXPECT_FALSE(fs::exists(Database().string() + suffix)) << "none left beside";
+    }
+}
+
+// A later build's database may hold what this build would misread: it is refused, neither read
+// nor set aside nor changed, so the later build still finds it whole.
+TEST_F(SettingsRecoveryTest, ADatabaseOfALaterFormatIsRefusedAndLeftAsItIs) {
+    StoreSample();
+    testing::ExecSql(Database(), "PRAGMA user_version = 2");
+    const std::string later = ReadBytes(Database());
+    try {
+        Open();
+        FAIL() << "a database of a later format opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("format version 2"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(ReadBytes(Database()) == later);
+    EXPECT_TRUE(Aside(".sqlite3").empty());
 }
 
 TEST_F(SettingsRecoveryTest, WhatStillReadsOfADamagedDatabaseIsKept) {
