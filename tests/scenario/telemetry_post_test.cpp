@@ -113,7 +113,9 @@ TEST_P(TelemetryOnASlowNetwork, ABurstOfPostsHoldsUpNeitherTheFramesNorTheExit) 
             event["line"].get<std::string>().find("at exit were dropped") != std::string::npos;
     if (network.hangs) {
         EXPECT_EQ(dropLines, 1) << "the oldest waiting posts dropped, said once";
-        EXPECT_EQ(server.Connections(), 4) << "at most four posts on the network at once";
+        // Counted at once, not in all: a run the machine's load stretches past the time-out
+        // sends the next four after the first have given up.
+        EXPECT_EQ(server.MostAtOnce(), 4) << "at most four posts on the network at once";
         EXPECT_TRUE(droppedAtExit);
     } else {
         EXPECT_LE(dropLines, 1);

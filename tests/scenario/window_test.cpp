@@ -445,7 +445,9 @@ public:
                         {"--seconds", std::to_string(seconds), "--dump", Dumped(run).string()});
             if (run == "headless") args.push_back("--headless");
             Child game(args, env, dir_ / (run + ".log"));
-            if (game.Wait(60s) != 0) return run + " run failed: " + ReadText(dir_ / (run + ".log"));
+            // A guard only: a watched run solves its level first, slowly under the sanitizers.
+            if (game.Wait(300s) != 0)
+                return run + " run failed: " + ReadText(dir_ / (run + ".log"));
         }
         return "";
     }

@@ -132,7 +132,7 @@ void HttpTestServer::Serve(std::chrono::steady_clock::time_point end) {
         for (const Client& client : clients) watched.push_back({client.fd, POLLIN, 0});
         // Slow answers go out between reads, so no early continue.
         if (poll(watched.data(), watched.size(), kPollMs) < 0) continue;
-        if (watched[0].revents & POLLIN) Accept(clients);
+        // Closes first, so a connection that ended is never counted beside the one after it.
         for (size_t i = 1; i < watched.size(); ++i) {
             if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Client& client = clients[i - 1];
@@ -141,6 +141,7 @@ void HttpTestServer::Serve(std::chrono::steady_clock::time_point end) {
                 client.fd = -1;
             }
         }
+        if (watched[0].revents & POLLIN) Accept(clients);
         for (Client& client : clients) {
             if (client.fd >= 0 && client.recorded && mode_ == Mode::AnswerSlowly &&
                 SendSlowly(client)) {
@@ -158,6 +159,9 @@ void HttpTestServer::Accept(std::vector<Client>& clients) {
     if (fd < 0) return;
     ++connections_;
     clients.push_back(Client{fd, {}, false, 0, {}});
+    const int open = static_cast<int>(
+        std::count_if(clients.begin(), clients.end(), [](const Client& c) { return c.fd >= 0; }));
+    mostAtOnce_ = std::max(mostAtOnce_.load(), open);
 }
 
 bool HttpTestServer::Read(Client& client) {

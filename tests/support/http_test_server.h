@@ -40,6 +40,8 @@ public:
     std::vector<RecordedRequest> Requests() const;
     // Connections accepted so far, answered or not.
     int Connections() const { return connections_; }
+    // The most connections open at one moment so far.
+    int MostAtOnce() const { return mostAtOnce_; }
     // True once `count` requests have arrived; false when the wait ran out first.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     void Stop();
@@ -66,6 +68,7 @@ private:
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
+    std::atomic<int> mostAtOnce_{0};
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
     std::vector<RecordedRequest> requests_;
